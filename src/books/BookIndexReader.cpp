@@ -1,0 +1,181 @@
+#include "BookIndexReader.h"
+
+#include "TextColor.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+enum class Field {
+    None,
+    Docid,
+    Id,
+    ParentId,
+    NameDe,
+    NameEn,
+    NameEs,
+    NamePinyin,
+    NameChin,
+    Reihenfolge,
+    TextColor,
+    Index,
+};
+
+Field FieldOf(std::string_view key)
+{
+    static constexpr std::pair<std::string_view, Field> fields[] = {
+        {"Docid", Field::Docid},       {"Id", Field::Id},
+        {"ParentId", Field::ParentId}, {"NameDe", Field::NameDe},
+        {"NameEn", Field::NameEn},     {"NameEs", Field::NameEs},
+        {"NamePinyin", Field::NamePinyin}, {"NameChin", Field::NameChin},
+        {"Reihenfolge", Field::Reihenfolge}, {"TextColor", Field::TextColor},
+        {"Index", Field::Index},
+    };
+    for (const auto &[name, field] : fields) {
+        if (name == key) {
+            return field;
+        }
+    }
+    return Field::None;
+}
+
+// Follows the reader's events through: top-level array, one object per element, values of
+// known keys. Anything nested deeper under a key is skipped whole.
+class IndexHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, IndexHandler>
+{
+public:
+    std::vector<QentoItem> items;
+
+    bool StartArray()
+    {
+        if (depth == 0) {
+            depth = 1;
+            return true;
+        }
+        return EnterNested();
+    }
+
+    bool EndArray(rapidjson::SizeType)
+    {
+        --depth;
+        return true;
+    }
+
+    bool StartObject()
+    {
+        if (depth == 0) {
+            return false;
+        }
+        if (depth == 1) {
+            items.emplace_back();
+            depth = 2;
+            return true;
+        }
+        return EnterNested();
+    }
+
+    bool EndObject(rapidjson::SizeType)
+    {
+        --depth;
+        return true;
+    }
+
+    bool Key(const char *text, rapidjson::SizeType length, bool)
+    {
+        if (depth == 2) {
+            field = FieldOf(std::string_view(text, length));
+        }
+        return true;
+    }
+
+    bool String(const char *text, rapidjson::SizeType length, bool)
+    {
+        if (!AtValue()) {
+            return depth > 2;
+        }
+        QentoItem &item = items.back();
+        const auto value = [&] { return QString::fromUtf8(text, qsizetype(length)); };
+        switch (field) {
+        case Field::NameDe: item.NameDe = value(); break;
+        case Field::NameEn: item.NameEn = value(); break;
+        case Field::NameEs: item.NameEs = value(); break;
+        case Field::NamePinyin: item.NamePinyin = value(); break;
+        case Field::NameChin: item.NameChin = value(); break;
+        case Field::Index: item.Index = value(); break;
+        case Field::TextColor: item.TextColor = TextColor::FromIndexText(value()); break;
+        default: break;
+        }
+        return true;
+    }
+
+    bool Int(int value) { return Number(double(value), value); }
+    bool Uint(unsigned value) { return Number(double(value), qint64(value)); }
+    bool Int64(int64_t value) { return Number(double(value), value); }
+    bool Uint64(uint64_t value) { return Number(double(value), qint64(value)); }
+    bool Double(double value)
+    {
+        const bool fitsInteger = value > -9.2e18 && value < 9.2e18;
+        return Number(value, fitsInteger ? qint64(value) : 0);
+    }
+
+    // null and booleans carry nothing an entry needs; they are only wrong as root or element.
+    bool Default() { return depth >= 2; }
+
+private:
+    bool AtValue() const { return depth == 2; }
+
+    bool EnterNested()
+    {
+        // The root must be an array and each of its elements an object.
+        if (depth <= 1) {
+            return false;
+        }
+        ++depth;
+        return true;
+    }
+
+    bool Number(double real, qint64 integer)
+    {
+        if (!AtValue()) {
+            return depth > 2;
+        }
+        QentoItem &item = items.back();
+        switch (field) {
+        case Field::Docid: item.Docid = integer; break;
+        case Field::Id: item.Id = integer; break;
+        case Field::ParentId: item.ParentId = integer; break;
+        case Field::Reihenfolge: item.Reihenfolge = real; break;
+        default: break;
+        }
+        return true;
+    }
+
+    int depth = 0;
+    Field field = Field::None;
+};
+
+} // namespace
+
+std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fileName)
+{
+    const auto fail = [&fileName](const QString &why) {
+        return BookIndexError(QStringLiteral("%1: %2").arg(fileName, why).toStdString());
+    };
+    if (json.isEmpty()) {
+        throw fail(QStringLiteral("missing or empty"));
+    }
+    IndexHandler handler;
+    rapidjson::InsituStringStream stream(json.data());
+    rapidjson::Reader reader;
+    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag;
+    if (reader.Parse<flags>(stream, handler).IsError()) {
+        throw fail(QStringLiteral("not a JSON array of objects (%1 at byte %2)")
+                       .arg(QString::fromUtf8(rapidjson::GetParseError_En(reader.GetParseErrorCode())))
+                       .arg(reader.GetErrorOffset()));
+    }
+    return std::move(handler.items);
+}

@@ -1,0 +1,37 @@
+#include "DataArchive.h"
+
+DataArchive::DataArchive(QString archivePath) : path(std::move(archivePath)) {}
+
+QByteArray DataArchive::GetFile(QStringView name)
+{
+    const auto file = ArchiveFile::Open(path);
+    if (!file) {
+        return {};
+    }
+    const auto position = Locate(*file, name);
+    if (!position) {
+        return {};
+    }
+    return file->ExtractCurrent();
+}
+
+std::optional<EntryPosition> DataArchive::Locate(ArchiveFile &file, QStringView name)
+{
+    if (!directory || directory->Identity() != file.Identity()) {
+        directory = ArchiveDirectory::Read(file);
+    }
+    auto position = directory->Find(name);
+    if (position && file.GoTo(*position) && ArchiveDirectory::SameName(file.CurrentName(), name)) {
+        return position;
+    }
+    if (!position) {
+        return std::nullopt;
+    }
+    // The file changed in place without its identity showing it: read the directory again.
+    directory = ArchiveDirectory::Read(file);
+    position = directory->Find(name);
+    if (position && file.GoTo(*position)) {
+        return position;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,280 @@
+#include "ArchiveFile.h"
+#include "DataArchive.h"
+#include "GlobalModule.h"
+#include "ZipWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Entries = QList<std::pair<QString, QByteArray>>;
+
+void WriteArchive(const QString &path, const Entries &entries)
+{
+    ZipWriter writer(path);
+    for (const auto &[name, content] : entries) {
+        if (name.endsWith(QLatin1Char('/'))) {
+            writer.AddDirectory(name);
+        } else {
+            writer.Add(name, content);
+        }
+    }
+    writer.Close();
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+quint32 LittleEndian32(const QByteArray &bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = (value << 8) | quint8(bytes[at + i]);
+    }
+    return value;
+}
+
+void PutLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+    }
+}
+
+// Offsets of the first central directory record and of the first local header's data.
+constexpr char CentralRecordSignature[] = "PK\x01\x02";
+constexpr qsizetype CentralUncompressedSizeOffset = 24;
+constexpr qsizetype LocalHeaderSize = 30;
+
+} // namespace
+
+class TestDataArchive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void getFile_data();
+    void getFile();
+    void unreadableArchive_data();
+    void unreadableArchive();
+    void entryThatLiesAboutItself_data();
+    void entryThatLiesAboutItself();
+    void replacedArchiveIsSeenByTheNextCall();
+    void archiveIsNotHeldOpenBetweenCalls();
+    void findsEntriesBeyondTheSixteenBitCount();
+    void programArchiveLiesBesideTheExecutable();
+
+private:
+    QTemporaryDir folder;
+    QString ArchivePath() const { return folder.filePath(QStringLiteral("qento.zip")); }
+};
+
+void TestDataArchive::getFile_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("expected");
+
+    const Entries books{{"Arzneimittel.json", "[1]"}, {"1234_de.html", "<p>Ren Shen</p>"}};
+    QTest::newRow("exact name") << books << "1234_de.html" << QByteArray("<p>Ren Shen</p>");
+    QTest::newRow("letter case ignored") << books << "arzneimittel.JSON" << QByteArray("[1]");
+    QTest::newRow("unknown name") << books << "9999_de.html" << QByteArray();
+    QTest::newRow("empty name") << books << "" << QByteArray();
+    QTest::newRow("first of two case variants wins")
+        << Entries{{"Seite.html", "first"}, {"SEITE.html", "second"}} << "seite.html"
+        << QByteArray("first");
+    QTest::newRow("later exact spelling still loses")
+        << Entries{{"SEITE.html", "first"}, {"Seite.html", "second"}} << "Seite.html"
+        << QByteArray("first");
+    QTest::newRow("entry under a folder never matches")
+        << Entries{{"pages/", {}}, {"pages/1234_de.html", "x"}} << "1234_de.html" << QByteArray();
+    QTest::newRow("directory entry gives nothing")
+        << Entries{{"pages/", {}}, {"pages/1234_de.html", "x"}} << "pages/" << QByteArray();
+    QTest::newRow("empty entry") << Entries{{"leer.html", {}}} << "leer.html" << QByteArray();
+    QTest::newRow("archive without entries") << Entries{} << "1234_de.html" << QByteArray();
+    QTest::newRow("umlaut in a stored name")
+        << Entries{{"Übersicht.html", "Ü"}} << "übersicht.html" << QByteArray("Ü");
+    QTest::newRow("binary content unchanged")
+        << Entries{{"bytes.bin", QByteArray("\x00\xff\x01", 3)}} << "bytes.bin"
+        << QByteArray("\x00\xff\x01", 3);
+}
+
+void TestDataArchive::getFile()
+{
+    QFETCH(Entries, entries);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, expected);
+    WriteArchive(ArchivePath(), entries);
+
+    DataArchive archive(ArchivePath());
+    QCOMPARE(archive.GetFile(name), expected);
+    // The second call answers from the kept directory; it must agree with the first.
+    QCOMPARE(archive.GetFile(name), expected);
+}
+
+void TestDataArchive::unreadableArchive_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("exists");
+
+    WriteArchive(ArchivePath(), {{"Arzneimittel.json", QByteArray(2000, 'a')}});
+    const QByteArray good = ReadBytes(ArchivePath());
+
+    QTest::newRow("missing file") << QByteArray() << false;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("not a zip") << QByteArray("Dies ist kein Archiv.") << true;
+    QTest::newRow("truncated to half") << good.first(good.size() / 2) << true;
+    QTest::newRow("end record cut off") << good.first(good.size() - 10) << true;
+}
+
+void TestDataArchive::unreadableArchive()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, exists);
+    QFile::remove(ArchivePath());
+    if (exists) {
+        WriteBytes(ArchivePath(), bytes);
+    }
+    DataArchive archive(ArchivePath());
+    QCOMPARE(archive.GetFile(u"Arzneimittel.json"), QByteArray());
+}
+
+void TestDataArchive::entryThatLiesAboutItself_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("stated size huge") << "huge";
+    QTest::newRow("stated size too small") << "small";
+    QTest::newRow("stated size too large") << "large";
+    QTest::newRow("compressed data damaged") << "data";
+}
+
+void TestDataArchive::entryThatLiesAboutItself()
+{
+    QFETCH(QString, damage);
+    QByteArray content;
+    for (int i = 0; i < 500; ++i) {
+        content += "Zeile " + QByteArray::number(i) + " mit Text\n";
+    }
+    WriteArchive(ArchivePath(), {{"Seite.html", content}, {"Andere.html", "intakt"}});
+    QByteArray bytes = ReadBytes(ArchivePath());
+    const qsizetype central = bytes.indexOf(CentralRecordSignature);
+    QVERIFY(central > 0);
+    const qsizetype sizeField = central + CentralUncompressedSizeOffset;
+    const quint32 realSize = LittleEndian32(bytes, sizeField);
+    QCOMPARE(realSize, quint32(content.size()));
+    if (damage == QLatin1String("huge")) {
+        PutLittleEndian32(bytes, sizeField, 0xFFFFFFF0U);
+    } else if (damage == QLatin1String("small")) {
+        PutLittleEndian32(bytes, sizeField, realSize / 2);
+    } else if (damage == QLatin1String("large")) {
+        PutLittleEndian32(bytes, sizeField, realSize + 100);
+    } else {
+        const qsizetype dataStart = LocalHeaderSize + qsizetype(strlen("Seite.html"));
+        for (qsizetype i = dataStart + 20; i < dataStart + 40; ++i) {
+            bytes[i] = char(~bytes[i]);
+        }
+    }
+    WriteBytes(ArchivePath(), bytes);
+
+    DataArchive archive(ArchivePath());
+    QCOMPARE(archive.GetFile(u"Seite.html"), QByteArray());
+    QCOMPARE(archive.GetFile(u"Andere.html"), QByteArray("intakt"));
+}
+
+void TestDataArchive::replacedArchiveIsSeenByTheNextCall()
+{
+    DataArchive archive(ArchivePath());
+    WriteArchive(ArchivePath(), {{"a.html", "alt"}, {"b.html", "bleibt"}});
+    QCOMPARE(archive.GetFile(u"a.html"), QByteArray("alt"));
+    QCOMPARE(archive.GetFile(u"neu.html"), QByteArray());
+
+    // Rewritten in place, with other entries in other places.
+    WriteArchive(ArchivePath(), {{"neu.html", "hinzu"}, {"A.html", "neu"}, {"a.html", "zweites"}});
+    QCOMPARE(archive.GetFile(u"a.html"), QByteArray("neu"));
+    QCOMPARE(archive.GetFile(u"neu.html"), QByteArray("hinzu"));
+    QCOMPARE(archive.GetFile(u"b.html"), QByteArray());
+
+    // Replaced by renaming another file over it.
+    QSaveFile replacement(ArchivePath());
+    QVERIFY(replacement.open(QIODevice::WriteOnly));
+    const QString staging = folder.filePath(QStringLiteral("staging.zip"));
+    WriteArchive(staging, {{"b.html", "zurück"}});
+    replacement.write(ReadBytes(staging));
+    QVERIFY(replacement.commit());
+    QCOMPARE(archive.GetFile(u"b.html"), QByteArray("zurück"));
+    QCOMPARE(archive.GetFile(u"a.html"), QByteArray());
+
+    QVERIFY(QFile::remove(ArchivePath()));
+    QCOMPARE(archive.GetFile(u"b.html"), QByteArray());
+}
+
+void TestDataArchive::archiveIsNotHeldOpenBetweenCalls()
+{
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    if (!descriptors.exists()) {
+        QSKIP("needs /proc/self/fd");
+    }
+    WriteArchive(ArchivePath(), {{"a.html", "x"}});
+    const QString archivePath = QFileInfo(ArchivePath()).canonicalFilePath();
+    const auto openFiles = [&descriptors] {
+        QStringList targets;
+        for (const QFileInfo &link : descriptors.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+            targets << link.symLinkTarget();
+        }
+        return targets;
+    };
+    DataArchive archive(ArchivePath());
+    QCOMPARE(archive.GetFile(u"a.html"), QByteArray("x"));
+    QVERIFY(!openFiles().contains(archivePath));
+    QCOMPARE(archive.GetFile(u"fehlt.html"), QByteArray());
+    QVERIFY(!openFiles().contains(archivePath));
+}
+
+void TestDataArchive::findsEntriesBeyondTheSixteenBitCount()
+{
+    constexpr int count = 70000;
+    {
+        ZipWriter writer(ArchivePath());
+        for (int i = 0; i < count; ++i) {
+            writer.Add(QString::number(i) + QStringLiteral("_de.html"), QByteArray::number(i),
+                       ZipWriter::Compression::Stored);
+        }
+        writer.Close();
+    }
+    DataArchive archive(ArchivePath());
+    QCOMPARE(archive.GetFile(u"0_de.html"), QByteArray("0"));
+    QCOMPARE(archive.GetFile(u"65536_de.html"), QByteArray("65536"));
+    QCOMPARE(archive.GetFile(u"69999_de.html"), QByteArray("69999"));
+    QCOMPARE(archive.GetFile(u"70000_de.html"), QByteArray());
+}
+
+void TestDataArchive::programArchiveLiesBesideTheExecutable()
+{
+    const QString besideProgram =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qento.zip"));
+    WriteArchive(besideProgram, {{"Arzneimittel.json", "[]"}});
+    QCOMPARE(GlobalModule::GetFile(u"ARZNEIMITTEL.json"), QByteArray("[]"));
+    QVERIFY(QFile::remove(besideProgram));
+    QCOMPARE(GlobalModule::GetFile(u"Arzneimittel.json"), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestDataArchive)
+#include "tst_dataarchive.moc"
