@@ -1,10 +1,15 @@
 #include "BookRepository.h"
 
 #include "BookIndexReader.h"
+#include "BookTreeBuilder.h"
+#include "BookTreeModel.h"
+#include "EntryGroups.h"
+#include "SearchQuery.h"
 
 #include <QMetaEnum>
 
 #include <algorithm>
+#include <optional>
 
 using GlobalModule::Book;
 
@@ -16,6 +21,9 @@ BookRepository::BookRepository(const EntryReader &readEntry)
       AkupunkturQentoItems(GetBookItems(Book::Akupunktur, readEntry)),
       FertigarzneiQentoItems(GetBookItems(Book::Fertigarzneien, readEntry))
 {
+    for (const Book book : AllBooks) {
+        searchIndexes[std::size_t(book)] = BookSearchIndex(Items(book));
+    }
 }
 
 std::span<const QentoItem> BookRepository::Items(Book book) const
@@ -44,4 +52,94 @@ std::vector<QentoItem> BookRepository::GetBookItems(Book book, const EntryReader
         return a.Reihenfolge < b.Reihenfolge;
     });
     return items;
+}
+
+const BookSearchIndex &BookRepository::SearchIndex(Book book) const
+{
+    return searchIndexes[std::size_t(book)];
+}
+
+namespace {
+
+void Show(BookTreeModel &tree, std::span<const QentoItem *const> entries)
+{
+    auto built = BookTreeBuilder::Build(entries);
+    tree.SetNodes(std::move(built.nodes), built.rootCount);
+}
+
+} // namespace
+
+void BookRepository::LoadBook(BookTreeModel &tree, Book book) const
+{
+    const auto items = Items(book);
+    std::vector<const QentoItem *> entries;
+    entries.reserve(items.size());
+    for (const QentoItem &item : items) {
+        entries.push_back(&item);
+    }
+    Show(tree, entries);
+}
+
+void BookRepository::LoadFilteredBook(BookTreeModel &tree, Book book,
+                                      const QString &searchText) const
+{
+    const auto items = Items(book);
+    const SearchQuery query(searchText);
+    std::vector<const QentoItem *> allEntries;
+    allEntries.reserve(items.size());
+    for (const QentoItem &item : items) {
+        allEntries.push_back(&item);
+    }
+    std::optional<EntryGroups> entriesById;
+    std::vector<char> listed(items.size(), 0);
+    std::vector<const QentoItem *> filtered;
+    std::vector<const QentoItem *> path;
+    const auto add = [&](const QentoItem *entry) {
+        char &isListed = listed[std::size_t(entry - items.data())];
+        if (isListed == 0) {
+            isListed = 1;
+            filtered.push_back(entry);
+        }
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!query.Matches(SearchIndex(book).LoweredIndexOf(i))) {
+            continue;
+        }
+        add(&items[i]);
+        if (!entriesById) {
+            entriesById.emplace(allEntries, &QentoItem::Id);
+        }
+        for (const QentoItem *ancestor : GetAllParents(items[i], *entriesById, path)) {
+            add(ancestor);
+        }
+    }
+    Show(tree, filtered);
+}
+
+std::vector<const QentoItem *> BookRepository::GetAllParents(const QentoItem &entry,
+                                                             const EntryGroups &entriesById,
+                                                             std::vector<const QentoItem *> &path)
+{
+    std::vector<const QentoItem *> result;
+    path.push_back(&entry);
+    for (const QentoItem *candidate : entriesById.Of(entry.ParentId)) {
+        result.push_back(candidate);
+        // A candidate already being followed closes a cycle of ParentId links: stop there.
+        if (candidate->ParentId <= -1 || std::find(path.begin(), path.end(), candidate) != path.end()) {
+            continue;
+        }
+        for (const QentoItem *ancestor : GetAllParents(*candidate, entriesById, path)) {
+            if (std::find(result.begin(), result.end(), ancestor) == result.end()) {
+                result.push_back(ancestor);
+            }
+        }
+    }
+    path.pop_back();
+    return result;
+}
+
+bool BookRepository::ContainsAll(QStringView text, QStringView searchText)
+{
+    const QByteArray lowered = SearchQuery::Lowered(text);
+    return SearchQuery(searchText).Matches({lowered.constData(), std::size_t(lowered.size())});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BookSearchIndex.h"
 #include "GlobalModule.h"
 #include "QentoItem.h"
 
@@ -7,6 +8,9 @@
 #include <functional>
 #include <span>
 #include <vector>
+
+class BookTreeModel;
+class EntryGroups;
 
 // The four books, each a list of entries sorted by Reihenfolge, loaded once and never changed,
 // so references to the entries stay valid for the repository's lifetime.
@@ -24,6 +28,19 @@ public:
     // The book's entries in ascending Reihenfolge; empty for a value that names no book.
     std::span<const QentoItem> Items(GlobalModule::Book book) const;
 
+    // Fills tree with the whole book: roots and every node's children in ascending
+    // Reihenfolge. The view shows it fully expanded.
+    void LoadBook(BookTreeModel &tree, GlobalModule::Book book) const;
+    // Fills tree with the entries whose search text contains every word of searchText, each
+    // with its ancestors: matches in ascending Reihenfolge, each followed by those of its
+    // ancestors not yet shown, nearest first. An empty searchText gives an empty tree.
+    void LoadFilteredBook(BookTreeModel &tree, GlobalModule::Book book,
+                          const QString &searchText) const;
+
+    // Whether text contains every blank-separated word of searchText, letter case ignored;
+    // false when either is empty.
+    static bool ContainsAll(QStringView text, QStringView searchText);
+
     static QString IndexFileName(GlobalModule::Book book);
     static constexpr std::array AllBooks = {
         GlobalModule::Book::Arzneimittel, GlobalModule::Book::Rezepturen,
@@ -32,9 +49,16 @@ public:
 private:
     static std::vector<QentoItem> GetBookItems(GlobalModule::Book book,
                                                const EntryReader &readEntry);
+    // All ancestors of entry, nearest first; entries sharing the parent's Id all count.
+    static std::vector<const QentoItem *> GetAllParents(const QentoItem &entry,
+                                                        const EntryGroups &entriesById,
+                                                        std::vector<const QentoItem *> &path);
+    const BookSearchIndex &SearchIndex(GlobalModule::Book book) const;
 
     std::vector<QentoItem> ArzneiQentoItems;
     std::vector<QentoItem> RezepturenQentoItems;
     std::vector<QentoItem> AkupunkturQentoItems;
     std::vector<QentoItem> FertigarzneiQentoItems;
+    // Lowered search texts, one per book in the order of AllBooks.
+    std::array<BookSearchIndex, AllBooks.size()> searchIndexes;
 };

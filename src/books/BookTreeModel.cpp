@@ -1,0 +1,91 @@
+#include "BookTreeModel.h"
+
+#include "TextColor.h"
+
+BookTreeModel::BookTreeModel(QObject *parent) : QAbstractItemModel(parent) {}
+
+const QentoItem *BookTreeModel::ItemData(const QModelIndex &index) const
+{
+    const Node *node = NodeAt(index);
+    return node == nullptr ? nullptr : node->item;
+}
+
+void BookTreeModel::RemoveAllNodes()
+{
+    SetNodes({}, 0);
+}
+
+void BookTreeModel::SetNodes(std::vector<Node> newNodes, int newRootCount)
+{
+    beginResetModel();
+    nodes = std::move(newNodes);
+    rootCount = newRootCount;
+    endResetModel();
+}
+
+// An index's internal id is its node number; the root level has no node of its own.
+QModelIndex BookTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column != 0) {
+        return {};
+    }
+    if (!parent.isValid()) {
+        return row < rootCount ? createIndex(row, 0, quintptr(row)) : QModelIndex();
+    }
+    const Node *parentNode = NodeAt(parent);
+    if (parentNode == nullptr || row >= parentNode->childCount) {
+        return {};
+    }
+    return createIndex(row, 0, quintptr(parentNode->firstChild + row));
+}
+
+QModelIndex BookTreeModel::parent(const QModelIndex &child) const
+{
+    const Node *node = NodeAt(child);
+    if (node == nullptr || node->parent < 0) {
+        return {};
+    }
+    const Node &parentNode = nodes[std::size_t(node->parent)];
+    return createIndex(parentNode.row, 0, quintptr(node->parent));
+}
+
+int BookTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid()) {
+        return rootCount;
+    }
+    const Node *node = NodeAt(parent);
+    return node == nullptr ? 0 : node->childCount;
+}
+
+int BookTreeModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+bool BookTreeModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant BookTreeModel::data(const QModelIndex &index, int role) const
+{
+    const QentoItem *item = ItemData(index);
+    if (item == nullptr) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole: return item->NameDe;
+    case Qt::ForegroundRole: return TextColor::ToQColor(item->TextColor);
+    case ItemDataRole: return QVariant::fromValue(item);
+    default: return {};
+    }
+}
+
+const BookTreeModel::Node *BookTreeModel::NodeAt(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || index.internalId() >= nodes.size()) {
+        return nullptr;
+    }
+    return &nodes[index.internalId()];
+}

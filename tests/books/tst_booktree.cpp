@@ -1,0 +1,203 @@
+#include "BookRepository.h"
+#include "BookTreeModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+using GlobalModule::Book;
+
+namespace {
+
+struct Row
+{
+    qint64 id;
+    qint64 parentId;
+    double reihenfolge;
+    const char *name;
+    const char *index;
+};
+
+QByteArray IndexJson(const QList<Row> &rows)
+{
+    QStringList objects;
+    for (const Row &row : rows) {
+        objects << QStringLiteral(R"({"Docid": %1, "Id": %1, "ParentId": %2, "NameDe": "%3",
+            "NameEn": "", "NameEs": "", "NamePinyin": "", "NameChin": "", "Reihenfolge": %4,
+            "TextColor": "#00508C", "Index": "%5"})")
+                       .arg(row.id)
+                       .arg(row.parentId)
+                       .arg(QString::fromUtf8(row.name))
+                       .arg(row.reihenfolge)
+                       .arg(QString::fromUtf8(row.index));
+    }
+    return "[" + objects.join(QLatin1Char(',')).toUtf8() + "]";
+}
+
+std::unique_ptr<BookRepository> RepositoryWith(const QList<Row> &arzneimittel)
+{
+    const QByteArray book = IndexJson(arzneimittel);
+    return std::make_unique<BookRepository>([book](QStringView name) {
+        return name == u"Arzneimittel.json" ? book : QByteArray("[]");
+    });
+}
+
+// The tree as text: "name(children) name", children in their rows' order.
+QString Render(const BookTreeModel &model, const QModelIndex &parent = {})
+{
+    QStringList parts;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        QString part = index.data().toString();
+        if (model.rowCount(index) > 0) {
+            part += QLatin1Char('(') + Render(model, index) + QLatin1Char(')');
+        }
+        parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// A small book: chapters Leber and Milz, Leber's entries listed out of order.
+const QList<Row> Chapters{
+    {1, -1, 2, "Leber", "Kapitel Leber"},
+    {2, -1, 1, "Milz", "Kapitel Milz Qi"},
+    {10, 1, 3, "Chai Hu", "Qi-Mangel der Leber, Chai Hu"},
+    {11, 1, 1, "Bai Shao", "Leber Blut"},
+    {12, 10, 1, "Cu Chai Hu", "mit Essig, Leber"},
+    {20, 2, 1, "Bai Zhu", "Qigong und Milz"},
+    {21, 2, 2, "Fu Ling", ""},
+};
+
+} // namespace
+
+class TestBookTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadBookShowsTheWholeBookInOrder();
+    void nodesHoldTheRepositorysOwnEntries();
+    void loadFilteredBook_data();
+    void loadFilteredBook();
+    void containsAll_data();
+    void containsAll();
+    void brokenParentLinksNeitherHangNorShow();
+};
+
+void TestBookTree::loadBookShowsTheWholeBookInOrder()
+{
+    const auto repository = RepositoryWith(Chapters + QList<Row>{{99, 42, 0, "Waise", "Leber"}});
+    BookTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    repository->LoadBook(model, Book::Arzneimittel);
+    QCOMPARE(Render(model), QStringLiteral("Milz(Bai Zhu Fu Ling) Leber(Bai Shao Chai Hu(Cu Chai Hu))"));
+
+    repository->LoadBook(model, Book::Rezepturen);
+    QCOMPARE(model.rowCount(), 0);
+    repository->LoadBook(model, static_cast<Book>(9));
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestBookTree::nodesHoldTheRepositorysOwnEntries()
+{
+    const auto repository = RepositoryWith(Chapters);
+    BookTreeModel model;
+    repository->LoadBook(model, Book::Arzneimittel);
+    const QModelIndex leber = model.index(1, 0);
+    const QModelIndex chaiHu = model.index(1, 0, leber);
+    const auto items = repository->Items(Book::Arzneimittel);
+    const QentoItem *entry = model.ItemData(chaiHu);
+    QVERIFY(entry >= items.data() && entry < items.data() + items.size());
+    QCOMPARE(entry->Id, 10);
+    QCOMPARE(chaiHu.data(BookTreeModel::ItemDataRole).value<const QentoItem *>(), entry);
+    QCOMPARE(chaiHu.data(Qt::ForegroundRole).value<QColor>(), QColor(0x00, 0x50, 0x8C));
+    QCOMPARE(model.parent(chaiHu), leber);
+    QCOMPARE(model.ItemData(QModelIndex()), nullptr);
+}
+
+void TestBookTree::loadFilteredBook_data()
+{
+    QTest::addColumn<QList<Row>>("book");
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("all words, any order and case")
+        << Chapters << "leber qi" << "Leber(Chai Hu)";
+    QTest::newRow("match with its ancestors, nearest first")
+        << Chapters << "essig" << "Leber(Chai Hu(Cu Chai Hu))";
+    QTest::newRow("word inside a longer word") << Chapters << "QI" << "Milz(Bai Zhu) Leber(Chai Hu)";
+    QTest::newRow("matching chapter without its sub-entries") << Chapters << "kapitel milz"
+                                                               << "Milz";
+    QTest::newRow("two matches under one chapter")
+        << Chapters << "leber" << "Leber(Bai Shao Chai Hu(Cu Chai Hu))";
+    QTest::newRow("empty search text") << Chapters << "" << "";
+    QTest::newRow("blanks only: every entry with a search text")
+        << Chapters << "  " << "Milz(Bai Zhu) Leber(Bai Shao Chai Hu(Cu Chai Hu))";
+    QTest::newRow("doubled blank") << Chapters << "leber  blut" << "Leber(Bai Shao)";
+    QTest::newRow("nothing matches") << Chapters << "niere" << "";
+    // The list keeps the order in which entries entered it, so a chapter reached through
+    // an early match comes first, although its Reihenfolge is higher.
+    QTest::newRow("roots in the order they entered the list")
+        << QList<Row>{{1, -1, 1, "X", "x"}, {2, -1, 2, "Y", "y"}, {20, 2, 0.5, "y1", "treffer"},
+                      {10, 1, 3, "x1", "treffer"}}
+        << "treffer" << "Y(y1) X(x1)";
+    QTest::newRow("child matching before its matching parent")
+        << QList<Row>{{1, -1, 2, "Kapitel", "wort"}, {10, 1, 1, "Eintrag", "wort"}} << "wort"
+        << "Kapitel(Eintrag)";
+}
+
+void TestBookTree::loadFilteredBook()
+{
+    QFETCH(QList<Row>, book);
+    QFETCH(QString, searchText);
+    QFETCH(QString, expected);
+    const auto repository = RepositoryWith(book);
+    BookTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    repository->LoadFilteredBook(model, Book::Arzneimittel, searchText);
+    QCOMPARE(Render(model), expected);
+}
+
+void TestBookTree::containsAll_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("both words, other order") << "Qi-Mangel der Leber" << "leber qi" << true;
+    QTest::newRow("one word missing") << "Leber" << "leber qi" << false;
+    QTest::newRow("inside a word") << "Qigong" << "qi" << true;
+    QTest::newRow("empty text") << "" << "qi" << false;
+    QTest::newRow("empty search text") << "Leber" << "" << false;
+    QTest::newRow("umlauts ignore case") << "ÄUSSERE Wind-Kälte" << "äussere KÄLTE" << true;
+    QTest::newRow("eszett") << "Schweiß" << "weiß" << true;
+    QTest::newRow("outer blanks") << "Milz" << " milz " << true;
+}
+
+void TestBookTree::containsAll()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, searchText);
+    QFETCH(bool, expected);
+    QCOMPARE(BookRepository::ContainsAll(text, searchText), expected);
+}
+
+void TestBookTree::brokenParentLinksNeitherHangNorShow()
+{
+    // 5 and 6 point at each other; 7 hangs below them; 8 and 9 share an Id and 9 is its
+    // own parent through it.
+    const auto repository = RepositoryWith({{1, -1, 1, "Wurzel", "gut"},
+                                            {5, 6, 2, "Kreis A", "kreis"},
+                                            {6, 5, 3, "Kreis B", "kreis"},
+                                            {7, 5, 4, "Unter Kreis", "kreis"},
+                                            {8, -1, 5, "Doppelt", "doppelt"},
+                                            {8, 8, 6, "Selbst", "doppelt"}});
+    BookTreeModel model;
+    repository->LoadBook(model, Book::Arzneimittel);
+    QCOMPARE(Render(model), QStringLiteral("Wurzel Doppelt(Selbst)"));
+    repository->LoadFilteredBook(model, Book::Arzneimittel, QStringLiteral("kreis"));
+    QCOMPARE(Render(model), QString());
+    repository->LoadFilteredBook(model, Book::Arzneimittel, QStringLiteral("doppelt"));
+    QCOMPARE(Render(model), QStringLiteral("Doppelt(Selbst)"));
+}
+
+QTEST_GUILESS_MAIN(TestBookTree)
+#include "tst_booktree.moc"
