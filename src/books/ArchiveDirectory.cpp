@@ -1,35 +1,29 @@
 #include "ArchiveDirectory.h"
 
+#include "TextCase.h"
+
 ArchiveDirectory ArchiveDirectory::Read(ArchiveFile &file)
 {
     ArchiveDirectory directory;
     directory.identity = file.Identity();
-    directory.firstEntryByName.reserve(qsizetype(file.EntryCount()));
-    for (bool more = file.GoToFirst(); more; more = file.GoToNext()) {
-        // The first entry of a name is kept; later ones with the same folded name lose.
-        QString name = Folded(file.CurrentName());
-        if (!directory.firstEntryByName.contains(name)) {
-            directory.firstEntryByName.insert(std::move(name), file.CurrentPosition());
-        }
-    }
+    directory.firstEntryByName.reserve(std::size_t(file.EntryCount()));
+    file.ForEachEntry([&directory](std::string_view name, EntryPosition position) {
+        // emplace keeps the first entry of a name; later ones with the same name lose.
+        directory.firstEntryByName.emplace(TextCase::Lowered(name), position);
+    });
     return directory;
 }
 
 std::optional<EntryPosition> ArchiveDirectory::Find(QStringView name) const
 {
-    const auto found = firstEntryByName.constFind(Folded(name));
-    if (found == firstEntryByName.cend()) {
+    const auto found = firstEntryByName.find(TextCase::Lowered(name));
+    if (found == firstEntryByName.end()) {
         return std::nullopt;
     }
-    return *found;
+    return found->second;
 }
 
-bool ArchiveDirectory::SameName(QStringView a, QStringView b)
+bool ArchiveDirectory::SameName(std::string_view storedName, QStringView name)
 {
-    return Folded(a) == Folded(b);
-}
-
-QString ArchiveDirectory::Folded(QStringView name)
-{
-    return name.toString().toCaseFolded();
+    return TextCase::Lowered(storedName) == TextCase::Lowered(name);
 }

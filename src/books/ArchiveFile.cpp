@@ -1,9 +1,10 @@
 #include "ArchiveFile.h"
 
+#include "CentralDirectory.h"
+
 #include <minizip/unzip.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 // Serves the ZIP library's many small reads from one buffered window of the file.
@@ -20,8 +21,8 @@ public:
         quint64 done = 0;
         while (done < size) {
             if (position < windowStart || position >= windowStart + windowLength) {
-                // Large reads bypass the window; small ones refill it from the current position.
-                if (size - done >= WindowSize) {
+                // Large reads bypass the window; small ones refill it around the position.
+                if (size - done >= DirectReadSize) {
                     const qint64 direct = ReadAt(position, destination + done, size - done);
                     if (direct <= 0) {
                         break;
@@ -30,7 +31,7 @@ public:
                     done += quint64(direct);
                     continue;
                 }
-                if (!Fill()) {
+                if (!Fill(size - done)) {
                     break;
                 }
             }
@@ -44,6 +45,14 @@ public:
     }
 
     quint64 Tell() const { return position; }
+
+    QByteArray ReadRaw(quint64 offset, quint64 size)
+    {
+        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+        const qint64 got = ReadAt(offset, bytes.data(), size);
+        bytes.resize(std::max<qint64>(got, 0));
+        return bytes;
+    }
 
     bool Seek(quint64 offset, int origin)
     {
@@ -59,6 +68,7 @@ public:
 
 private:
     static constexpr quint64 WindowSize = 64 * 1024;
+    static constexpr quint64 DirectReadSize = 8 * 1024;
 
     qint64 ReadAt(quint64 offset, char *destination, quint64 size)
     {
@@ -68,14 +78,21 @@ private:
         return file.read(destination, qint64(size));
     }
 
-    bool Fill()
+    // A read before the window means the caller scans backwards (the end record is searched
+    // from the file's end), so the new window then ends where the read ends.
+    bool Fill(quint64 wanted)
     {
-        const qint64 got = ReadAt(position, window.data(), WindowSize);
-        if (got <= 0) {
+        quint64 start = position;
+        if (windowLength > 0 && position < windowStart) {
+            const quint64 end = position + wanted;
+            start = end > WindowSize ? end - WindowSize : 0;
+        }
+        const qint64 got = ReadAt(start, window.data(), WindowSize);
+        if (got <= 0 || start + quint64(got) <= position) {
             windowLength = 0;
             return false;
         }
-        windowStart = position;
+        windowStart = start;
         windowLength = quint64(got);
         return true;
     }
@@ -135,7 +152,7 @@ unzFile Zip(void *zip)
     return static_cast<unzFile>(zip);
 }
 
-constexpr int ChunkSize = 64 * 1024;
+constexpr qsizetype ChunkSize = qsizetype(1) << 30;
 
 } // namespace
 
@@ -169,14 +186,11 @@ ArchiveFile::~ArchiveFile()
     unzClose(Zip(zip));
 }
 
-bool ArchiveFile::GoToFirst()
+void ArchiveFile::ForEachEntry(const std::function<void(std::string_view, EntryPosition)> &visit)
 {
-    return unzGoToFirstFile(Zip(zip)) == UNZ_OK && ReadCurrentInfo();
-}
-
-bool ArchiveFile::GoToNext()
-{
-    return unzGoToNextFile(Zip(zip)) == UNZ_OK && ReadCurrentInfo();
+    CentralDirectory::ForEachEntry(
+        quint64(reader->File().size()),
+        [this](quint64 offset, quint64 size) { return reader->ReadRaw(offset, size); }, visit);
 }
 
 bool ArchiveFile::GoTo(EntryPosition position)
@@ -194,47 +208,38 @@ bool ArchiveFile::ReadCurrentInfo()
                                 nullptr, 0, nullptr, 0) != UNZ_OK) {
         return false;
     }
-    unz64_file_pos filePosition{};
-    if (unzGetFilePos64(Zip(zip), &filePosition) != UNZ_OK) {
-        return false;
-    }
-    currentPosition = {filePosition.pos_in_zip_directory, filePosition.num_of_file};
-    currentName = QString::fromUtf8(nameBuffer.data(),
-                                    qsizetype(std::min<quint64>(info.size_filename, nameBuffer.size())));
+    currentName = std::string_view(nameBuffer.data(),
+                                   std::min<std::size_t>(info.size_filename, nameBuffer.size()));
     currentUncompressedSize = info.uncompressed_size;
     return true;
 }
 
 QByteArray ArchiveFile::ExtractCurrent()
 {
-    if (currentName.endsWith(QLatin1Char('/')) || currentUncompressedSize == 0 ||
+    if (currentName.ends_with('/') || currentUncompressedSize == 0 ||
         currentUncompressedSize > quint64(MaximumEntrySize)) {
         return {};
     }
     if (unzOpenCurrentFile(Zip(zip)) != UNZ_OK) {
         return {};
     }
-    // The stated size is only trusted as an upper bound: the buffer grows with what really
-    // arrives, and anything but exactly the stated size counts as a broken entry.
+    // The buffer is only reserved address space until the data arrives, so a stated size
+    // that lies costs nothing. The library never delivers more than the stated size; data
+    // that is really longer or shorter shows as a checksum mismatch or an early end.
     const auto statedSize = qsizetype(currentUncompressedSize);
-    QByteArray content;
-    content.reserve(std::min<qsizetype>(statedSize, 16 * 1024 * 1024));
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
-    bool intact = true;
-    for (;;) {
-        const int got = unzReadCurrentFile(Zip(zip), chunk.data(), ChunkSize);
-        if (got < 0 || content.size() + got > statedSize) {
-            intact = false;
+    QByteArray content(statedSize, Qt::Uninitialized);
+    qsizetype received = 0;
+    while (received < statedSize) {
+        const auto wanted = unsigned(std::min<qsizetype>(statedSize - received, ChunkSize));
+        const int got = unzReadCurrentFile(Zip(zip), content.data() + received, wanted);
+        if (got <= 0) {
             break;
         }
-        if (got == 0) {
-            break;
-        }
-        content.append(chunk.data(), got);
+        received += got;
     }
     // Closing reports a checksum mismatch once the whole entry has been read.
     const bool checksumOk = unzCloseCurrentFile(Zip(zip)) == UNZ_OK;
-    if (!intact || !checksumOk || content.size() != statedSize) {
+    if (!checksumOk || received != statedSize) {
         return {};
     }
     return content;

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // Where an entry's record lies in the archive's central directory; lets a later opening of the
@@ -34,14 +36,14 @@ public:
     const FileIdentity &Identity() const { return identity; }
     quint64 EntryCount() const { return entryCount; }
 
-    // Cursor over the central directory, in directory order. Each returns false when there is
-    // no such entry or its record cannot be read.
-    bool GoToFirst();
-    bool GoToNext();
+    // Calls visit with the name (UTF-8) and position of every entry, in directory order.
+    void ForEachEntry(const std::function<void(std::string_view, EntryPosition)> &visit);
+
+    // Moves to the entry at position; false when no intact entry record lies there.
     bool GoTo(EntryPosition position);
 
-    EntryPosition CurrentPosition() const { return currentPosition; }
-    const QString &CurrentName() const { return currentName; }
+    // The current entry's stored name, UTF-8; valid until the cursor moves.
+    std::string_view CurrentName() const { return currentName; }
     // The current entry's uncompressed bytes; empty for a directory and for any entry that
     // cannot be extracted intact (bad data, wrong stated size, checksum mismatch, too large).
     QByteArray ExtractCurrent();
@@ -57,8 +59,7 @@ private:
     void *zip = nullptr;
     FileIdentity identity;
     quint64 entryCount = 0;
-    EntryPosition currentPosition;
-    QString currentName;
+    std::string_view currentName;
     quint64 currentUncompressedSize = 0;
     // ZIP names are at most 65535 bytes long; one buffer per opening, reused for every entry.
     static constexpr std::size_t MaximumNameLength = 65535;

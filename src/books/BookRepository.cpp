@@ -5,6 +5,7 @@
 #include "BookTreeModel.h"
 #include "EntryGroups.h"
 #include "SearchQuery.h"
+#include "TextCase.h"
 
 #include <QMetaEnum>
 
@@ -140,6 +141,5 @@ std::vector<const QentoItem *> BookRepository::GetAllParents(const QentoItem &en
 
 bool BookRepository::ContainsAll(QStringView text, QStringView searchText)
 {
-    const QByteArray lowered = SearchQuery::Lowered(text);
-    return SearchQuery(searchText).Matches({lowered.constData(), std::size_t(lowered.size())});
+    return SearchQuery(searchText).Matches(TextCase::Lowered(text));
 }

@@ -2,9 +2,8 @@
 
 #include "QentoItem.h"
 
-#include <QByteArray>
-
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,10 +17,10 @@ public:
 
     std::string_view LoweredIndexOf(std::size_t entry) const
     {
-        return {buffer.constData() + offsets[entry], std::size_t(offsets[entry + 1] - offsets[entry])};
+        return std::string_view(buffer).substr(offsets[entry], offsets[entry + 1] - offsets[entry]);
     }
 
 private:
-    QByteArray buffer;
+    std::string buffer;
     std::vector<quint32> offsets;
 };

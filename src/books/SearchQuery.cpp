@@ -1,6 +1,8 @@
 #include "SearchQuery.h"
 
-#include <QString>
+#include "TextCase.h"
+
+#include <QList>
 
 #include <algorithm>
 
@@ -8,12 +10,12 @@ SearchQuery::SearchQuery(QStringView searchText) : empty(searchText.isEmpty())
 {
     for (const QStringView word : searchText.split(u' ')) {
         if (!word.isEmpty()) {
-            words.push_back(Lowered(word));
+            words.push_back(TextCase::Lowered(word));
         }
     }
-    searchers.reserve(std::size_t(words.size()));
-    for (const QByteArray &word : std::as_const(words)) {
-        const std::string_view view(word.constData(), std::size_t(word.size()));
+    searchers.reserve(words.size());
+    for (const std::string &word : words) {
+        const std::string_view view(word);
         searchers.emplace_back(view.begin(), view.end());
     }
 }
@@ -26,9 +28,4 @@ bool SearchQuery::Matches(std::string_view lowered) const
     return std::all_of(searchers.begin(), searchers.end(), [lowered](const Searcher &searcher) {
         return std::search(lowered.begin(), lowered.end(), searcher) != lowered.end();
     });
-}
-
-QByteArray SearchQuery::Lowered(QStringView text)
-{
-    return text.toString().toLower().toUtf8();
 }

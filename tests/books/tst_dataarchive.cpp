@@ -77,6 +77,7 @@ private slots:
     void unreadableArchive();
     void entryThatLiesAboutItself_data();
     void entryThatLiesAboutItself();
+    void archiveBehindOtherData();
     void replacedArchiveIsSeenByTheNextCall();
     void archiveIsNotHeldOpenBetweenCalls();
     void findsEntriesBeyondTheSixteenBitCount();
@@ -197,6 +198,16 @@ void TestDataArchive::entryThatLiesAboutItself()
     DataArchive archive(ArchivePath());
     QCOMPARE(archive.GetFile(u"Seite.html"), QByteArray());
     QCOMPARE(archive.GetFile(u"Andere.html"), QByteArray("intakt"));
+}
+
+void TestDataArchive::archiveBehindOtherData()
+{
+    // As in a self-extracting archive: every offset the archive states is off by the stub.
+    WriteArchive(ArchivePath(), {{"a.html", "erstes"}, {"b.html", "zweites"}});
+    WriteBytes(ArchivePath(), QByteArray(1000, 'x') + ReadBytes(ArchivePath()));
+    DataArchive archive(ArchivePath());
+    QCOMPARE(archive.GetFile(u"b.html"), QByteArray("zweites"));
+    QCOMPARE(archive.GetFile(u"a.html"), QByteArray("erstes"));
 }
 
 void TestDataArchive::replacedArchiveIsSeenByTheNextCall()

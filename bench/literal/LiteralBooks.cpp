@@ -1,0 +1,97 @@
+#include "LiteralBooks.h"
+
+#include "BookRepository.h"
+#include "TextColor.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+QString CurrentName(unzFile zip)
+{
+    unz_file_info64 info{};
+    char name[65536];
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return {};
+    }
+    return QString::fromUtf8(name, qsizetype(info.size_filename));
+}
+
+qint64 QentoItemSort(const QentoItem &a, const QentoItem &b)
+{
+    if (a.Reihenfolge > b.Reihenfolge) {
+        return 1;
+    }
+    if (a.Reihenfolge < b.Reihenfolge) {
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+QByteArray LiteralGetFile(const QString &archivePath, QStringView name)
+{
+    unzFile zip = unzOpen64(archivePath.toLocal8Bit().constData());
+    if (zip == nullptr) {
+        return {};
+    }
+    QByteArray content;
+    bool found = false;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        if (CurrentName(zip).compare(name, Qt::CaseInsensitive) == 0) {
+            found = true;
+            break;
+        }
+    }
+    if (found && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[65536];
+        for (int got = unzReadCurrentFile(zip, buffer, sizeof buffer); got > 0;
+             got = unzReadCurrentFile(zip, buffer, sizeof buffer)) {
+            content.append(buffer, got);
+        }
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return content;
+}
+
+std::vector<QentoItem> LiteralGetBookItems(const QString &archivePath, GlobalModule::Book book)
+{
+    const QByteArray text = LiteralGetFile(archivePath, BookRepository::IndexFileName(book));
+    const QJsonDocument document = QJsonDocument::fromJson(text);
+    if (!document.isArray()) {
+        throw std::runtime_error("not an array");
+    }
+    const QJsonArray array = document.array();
+    std::vector<QentoItem> result;
+    for (qsizetype i = 0; i < array.count(); ++i) {
+        if (!array.at(i).isObject()) {
+            throw std::runtime_error("not an object");
+        }
+        const QJsonObject object = array.at(i).toObject();
+        QentoItem item;
+        item.Docid = object.value(QLatin1String("Docid")).toInteger();
+        item.Id = object.value(QLatin1String("Id")).toInteger();
+        item.ParentId = object.value(QLatin1String("ParentId")).toInteger();
+        item.NameDe = object.value(QLatin1String("NameDe")).toString();
+        item.NameEn = object.value(QLatin1String("NameEn")).toString();
+        item.NameEs = object.value(QLatin1String("NameEs")).toString();
+        item.NamePinyin = object.value(QLatin1String("NamePinyin")).toString();
+        item.NameChin = object.value(QLatin1String("NameChin")).toString();
+        item.Reihenfolge = object.value(QLatin1String("Reihenfolge")).toDouble();
+        item.TextColor = TextColor::FromIndexText(object.value(QLatin1String("TextColor")).toString());
+        item.Index = object.value(QLatin1String("Index")).toString();
+        result.push_back(std::move(item));
+    }
+    std::sort(result.begin(), result.end(),
+              [](const QentoItem &a, const QentoItem &b) { return QentoItemSort(a, b) < 0; });
+    return result;
+}

@@ -1,0 +1,63 @@
+#include "ComparisonReporter.h"
+
+#include <cstdio>
+
+namespace {
+
+double Measure(const benchmark::BenchmarkReporter::Run &run, std::string &what)
+{
+    const auto median = run.counters.find("median_ms");
+    if (median != run.counters.end()) {
+        what = "median ms per call";
+        return median->second.value;
+    }
+    what = "time per iteration";
+    return run.GetAdjustedRealTime();
+}
+
+} // namespace
+
+void ComparisonReporter::ReportRuns(const std::vector<Run> &reports)
+{
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run &run : reports) {
+        if (run.error_occurred || run.run_type == Run::RT_Aggregate) {
+            continue;
+        }
+        const std::string name = run.run_name.function_name;
+        const auto slash = name.rfind('/');
+        if (slash == std::string::npos) {
+            continue;
+        }
+        const std::string side = name.substr(slash + 1);
+        Pair &pair = pairs[name.substr(0, slash)];
+        if (side == "Literal") {
+            pair.literal = Measure(run, pair.what);
+        } else if (side == "Ours") {
+            pair.ours = Measure(run, pair.what);
+        }
+    }
+}
+
+void ComparisonReporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    for (const auto &[name, pair] : pairs) {
+        if (pair.literal > 0 && pair.ours > 0) {
+            std::printf("%-28s literal / ours = %10.1fx  (%s)\n", name.c_str(),
+                        pair.literal / pair.ours, pair.what.c_str());
+        }
+    }
+}
+
+int RunComparedBenchmarks(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ComparisonReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
