@@ -102,10 +102,9 @@ void BookRepository::LoadFilteredBook(BookTreeModel &tree, Book book,
             filtered.push_back(entry);
         }
     };
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!query.Matches(SearchIndex(book).LoweredIndexOf(i))) {
-            continue;
-        }
+    const std::vector<std::size_t> matches =
+        items.empty() ? std::vector<std::size_t>() : SearchIndex(book).Matching(query);
+    for (const std::size_t i : matches) {
         add(&items[i]);
         if (!entriesById) {
             entriesById.emplace(allEntries, &QentoItem::Id);

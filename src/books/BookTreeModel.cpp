@@ -82,6 +82,21 @@ QVariant BookTreeModel::data(const QModelIndex &index, int role) const
     }
 }
 
+Qt::ItemFlags BookTreeModel::flags(const QModelIndex &index) const
+{
+    const Node *node = NodeAt(index);
+    if (node == nullptr) {
+        return Qt::NoItemFlags;
+    }
+    // Nodes never change after a fill, so a leaf stays a leaf: views then keep no
+    // expansion state for it, which makes expanding a whole book cheap.
+    Qt::ItemFlags itemFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (node->childCount == 0) {
+        itemFlags |= Qt::ItemNeverHasChildren;
+    }
+    return itemFlags;
+}
+
 const BookTreeModel::Node *BookTreeModel::NodeAt(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this || index.internalId() >= nodes.size()) {

@@ -13,10 +13,10 @@ SearchQuery::SearchQuery(QStringView searchText) : empty(searchText.isEmpty())
             words.push_back(TextCase::Lowered(word));
         }
     }
-    searchers.reserve(words.size());
-    for (const std::string &word : words) {
-        const std::string_view view(word);
-        searchers.emplace_back(view.begin(), view.end());
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i].size() > words[keyWord].size()) {
+            keyWord = i;
+        }
     }
 }
 
@@ -25,7 +25,12 @@ bool SearchQuery::Matches(std::string_view lowered) const
     if (empty || lowered.empty()) {
         return false;
     }
-    return std::all_of(searchers.begin(), searchers.end(), [lowered](const Searcher &searcher) {
-        return std::search(lowered.begin(), lowered.end(), searcher) != lowered.end();
+    return std::all_of(words.begin(), words.end(), [lowered](const std::string &word) {
+        return lowered.find(word) != std::string_view::npos;
     });
+}
+
+std::size_t SearchQuery::FindKeyWord(std::string_view lowered, std::size_t from) const
+{
+    return lowered.find(words[keyWord], from);
 }

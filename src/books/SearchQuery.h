@@ -2,7 +2,6 @@
 
 #include <QStringView>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +16,18 @@ public:
     // Whether lowered holds every word; never for an empty search text or an empty lowered.
     bool Matches(std::string_view lowered) const;
 
-private:
-    using Searcher = std::boyer_moore_horspool_searcher<std::string_view::const_iterator>;
+    // Whether there is a word that every matching text must contain (false for a text of
+    // blanks only, which every non-empty text matches).
+    bool HasKeyWord() const { return !words.empty(); }
+    // Where the longest word, the rarest one most likely, next occurs in lowered from
+    // position from on, or std::string_view::npos. Only with HasKeyWord().
+    std::size_t FindKeyWord(std::string_view lowered, std::size_t from) const;
+    std::size_t KeyWordSize() const { return words[keyWord].size(); }
 
+    bool IsEmpty() const { return empty; }
+
+private:
     bool empty = true;
     std::vector<std::string> words;
-    std::vector<Searcher> searchers;
+    std::size_t keyWord = 0;
 };

@@ -46,11 +46,19 @@ void AppendLowered(QStringView text, std::string &out)
     const char16_t *read = text.utf16();
     const char16_t *const end = read + text.size();
     while (read != end) {
-        const char16_t unit = *read++;
-        if (unit < 0x80) {
-            *write++ = AsciiLower(char(unit));
-            continue;
+        // Runs of ASCII, the bulk of the books' texts, go through a loop the compiler vectorises.
+        const char16_t *asciiEnd = read;
+        while (asciiEnd != end && *asciiEnd < 0x80) {
+            ++asciiEnd;
         }
+        for (; read != asciiEnd; ++read, ++write) {
+            const auto c = char(*read);
+            *write = char(c + (unsigned(c - 'A') < 26U ? 'a' - 'A' : 0));
+        }
+        if (read == end) {
+            break;
+        }
+        const char16_t unit = *read++;
         char32_t codePoint = unit;
         if (QChar::isHighSurrogate(unit) && read != end && QChar::isLowSurrogate(*read)) {
             codePoint = QChar::surrogateToUcs4(unit, *read++);

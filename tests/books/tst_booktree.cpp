@@ -134,6 +134,10 @@ void TestBookTree::loadFilteredBook_data()
         << Chapters << "  " << "Milz(Bai Zhu) Leber(Bai Shao Chai Hu(Cu Chai Hu))";
     QTest::newRow("doubled blank") << Chapters << "leber  blut" << "Leber(Bai Shao)";
     QTest::newRow("nothing matches") << Chapters << "niere" << "";
+    QTest::newRow("a word is never pieced together from two entries")
+        << QList<Row>{{1, -1, 1, "A", "Gallenbla"}, {2, -1, 2, "B", "se und Leb"},
+                      {3, -1, 3, "C", "er"}}
+        << "blase leber" << "";
     // The list keeps the order in which entries entered it, so a chapter reached through
     // an early match comes first, although its Reihenfolge is higher.
     QTest::newRow("roots in the order they entered the list")

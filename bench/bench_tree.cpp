@@ -1,0 +1,114 @@
+#include "BenchArchive.h"
+#include "BookRepository.h"
+#include "BookTreeModel.h"
+#include "ComparisonReporter.h"
+#include "DataArchive.h"
+#include "LiteralTree.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+using GlobalModule::Book;
+
+namespace {
+
+// Frequent enough in the generated books to match some hundreds of entries.
+const QString TwoWords = QStringLiteral("leber qi");
+
+const BookRepository &Books()
+{
+    static const BookRepository books = [] {
+        DataArchive archive(BenchArchivePath());
+        return BookRepository([&archive](QStringView name) { return archive.GetFile(name); });
+    }();
+    return books;
+}
+
+// A view as the window has it, so that expanding costs what it costs on screen.
+struct ShownTree
+{
+    template <typename Model>
+    explicit ShownTree(Model &model)
+    {
+        view.setHeaderHidden(true);
+        view.setUniformRowHeights(true);
+        view.resize(324, 637);
+        view.setModel(&model);
+    }
+    QTreeView view;
+};
+
+void CountRows(benchmark::State &state, const QAbstractItemModel &model)
+{
+    state.counters["root_rows"] = model.rowCount();
+}
+
+void LoadBookOurs(benchmark::State &state)
+{
+    BookTreeModel model;
+    ShownTree tree(model);
+    for (auto _ : state) {
+        Books().LoadBook(model, Book::Arzneimittel);
+        tree.view.expandAll();
+    }
+    state.counters["entries"] = double(Books().Items(Book::Arzneimittel).size());
+    CountRows(state, model);
+}
+
+void LoadBookLiteral(benchmark::State &state)
+{
+    QStandardItemModel model;
+    ShownTree tree(model);
+    for (auto _ : state) {
+        LiteralTree::LoadBook(model, tree.view, Books().Items(Book::Arzneimittel));
+    }
+    CountRows(state, model);
+}
+
+int VisibleNodes(const QAbstractItemModel &model, const QModelIndex &parent = {})
+{
+    int count = model.rowCount(parent);
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        count += VisibleNodes(model, model.index(row, 0, parent));
+    }
+    return count;
+}
+
+void LoadFilteredBookOurs(benchmark::State &state)
+{
+    BookTreeModel model;
+    ShownTree tree(model);
+    for (auto _ : state) {
+        Books().LoadFilteredBook(model, Book::Arzneimittel, TwoWords);
+        tree.view.expandAll();
+    }
+    state.counters["nodes"] = VisibleNodes(model);
+}
+
+void LoadFilteredBookLiteral(benchmark::State &state)
+{
+    QStandardItemModel model;
+    ShownTree tree(model);
+    for (auto _ : state) {
+        LiteralTree::LoadFilteredBook(model, tree.view, Books().Items(Book::Arzneimittel), TwoWords);
+    }
+    state.counters["nodes"] = VisibleNodes(model);
+}
+
+} // namespace
+
+BENCHMARK(LoadBookOurs)->Name("LoadBook/Ours")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(LoadBookLiteral)->Name("LoadBook/Literal")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(LoadFilteredBookOurs)->Name("LoadFilteredBook/Ours")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(LoadFilteredBookLiteral)->Name("LoadFilteredBook/Literal")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    Books();
+    return RunComparedBenchmarks(argc, argv);
+}
