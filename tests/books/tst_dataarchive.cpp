@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -77,6 +78,7 @@ private slots:
     void unreadableArchive();
     void entryThatLiesAboutItself_data();
     void entryThatLiesAboutItself();
+    void randomDamageGivesNothingOrAStoredEntry();
     void archiveBehindOtherData();
     void replacedArchiveIsSeenByTheNextCall();
     void archiveIsNotHeldOpenBetweenCalls();
@@ -198,6 +200,38 @@ void TestDataArchive::entryThatLiesAboutItself()
     DataArchive archive(ArchivePath());
     QCOMPARE(archive.GetFile(u"Seite.html"), QByteArray());
     QCOMPARE(archive.GetFile(u"Andere.html"), QByteArray("intakt"));
+}
+
+void TestDataArchive::randomDamageGivesNothingOrAStoredEntry()
+{
+    const Entries entries{{"Arzneimittel.json", QByteArray(3000, '[')},
+                          {"1001_de.html", "<body>Ren Shen</body>"},
+                          {"1002_de.html", QByteArray("Huang Qi ").repeated(200)},
+                          {"pages/", {}}};
+    WriteArchive(ArchivePath(), entries);
+    const QByteArray good = ReadBytes(ArchivePath());
+    QSet<QByteArray> stored;
+    for (const auto &[name, content] : entries) {
+        stored.insert(content);
+    }
+    QRandomGenerator random(20261213);
+    for (int variant = 0; variant < 400; ++variant) {
+        QByteArray damaged = good;
+        if (variant % 4 == 0) {
+            damaged.truncate(random.bounded(good.size()));
+        } else {
+            for (int change = random.bounded(1, 5); change > 0; --change) {
+                damaged[random.bounded(damaged.size())] = char(random.bounded(256));
+            }
+        }
+        WriteBytes(ArchivePath(), damaged);
+        DataArchive archive(ArchivePath());
+        for (const auto &[name, content] : entries) {
+            const QByteArray got = archive.GetFile(name);
+            QVERIFY2(got.isEmpty() || stored.contains(got),
+                     qPrintable(QStringLiteral("variant %1, %2").arg(variant).arg(name)));
+        }
+    }
 }
 
 void TestDataArchive::archiveBehindOtherData()
