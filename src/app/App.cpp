@@ -1,0 +1,66 @@
+#include "App.h"
+
+#include "BookRepository.h"
+#include "MainWindow.h"
+#include "MessageDialogs.h"
+
+#include <QMetaObject>
+
+namespace {
+
+// Runs before QApplication's constructor: WebEngine shares OpenGL contexts with the widgets,
+// which Qt requires to be declared before the application object exists.
+int &BeforeApplication(int &argc)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return argc;
+}
+
+} // namespace
+
+App::App(int &argc, char **argv) : QApplication(BeforeApplication(argc), argv)
+{
+    setApplicationVersion(QStringLiteral("5.2.0.19"));
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Close);
+    // Queued, so that the start sequence runs once the event loop has started.
+    QMetaObject::invokeMethod(this, GuardedSlot(this, &App::Open), Qt::QueuedConnection);
+}
+
+App::~App()
+{
+    MainWindow::DestroyInstance();
+}
+
+bool App::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        return UnhandledException(std::current_exception());
+    }
+}
+
+// The application's start event; it needs nothing of the object but belongs to it.
+void App::Open() // NOLINT(readability-convert-member-functions-to-static)
+{
+    setQuitOnLastWindowClosed(true);
+    // The window fills its tree from the books as it is created, so they come first.
+    GlobalModule::SetBooks(std::make_unique<BookRepository>());
+    MainWindow::Instance().show();
+}
+
+// Nothing to save or release: the program keeps no state.
+void App::Close() {}
+
+bool App::UnhandledException(std::exception_ptr /*error*/) noexcept
+{
+    if (quitting) {
+        return false;
+    }
+    quitting = true;
+    ShowMessageDialog(QMessageBox::Warning,
+                      QStringLiteral("Ein unbekannter Fehler ist aufgetreten."),
+                      QStringLiteral("Beenden Sie das Programm und versuchen Sie es erneut."));
+    QCoreApplication::exit(0);
+    return false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "GlobalModule.h"
+
+#include <QMainWindow>
+
+class BookTreeModel;
+class FilledRectangle;
+class QSplitter;
+class QTreeView;
+class QWebEngineView;
+class SearchField;
+
+// The program's only window: the orange band with the search field, the book tree on the left
+// and the page view on the right, with a splitter between them.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+
+    // The one window of the program, created on first use.
+    static MainWindow &Instance();
+    // Deletes the window, if there is one. Widgets and WebEngine pages must go before the
+    // application object does.
+    static void DestroyInstance();
+
+    GlobalModule::Book CurrentBook() const { return currentBook; }
+
+    // Fills the tree with the whole current book.
+    void LoadBook();
+
+private:
+    void CreateControls();
+    void LayOutControls();
+    void Open();
+    void TreeView1_Open();
+    void WindowSplitter1_Open();
+    void SearchControl1_Search();
+
+    QWebEngineView *PageView = nullptr;
+    FilledRectangle *Rectangle1 = nullptr;
+    SearchField *SearchControl1 = nullptr;
+    QTreeView *TreeView1 = nullptr;
+    QSplitter *WindowSplitter1 = nullptr;
+    BookTreeModel *treeModel = nullptr;
+    GlobalModule::Book currentBook = GlobalModule::Book::Arzneimittel;
+};

@@ -1,0 +1,394 @@
+#include "BookRepository.h"
+#include "BookTreeModel.h"
+#include "MainWindow.h"
+#include "SearchField.h"
+#include "TreeRowDelegate.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWebEngineView>
+
+using GlobalModule::Book;
+
+namespace {
+
+struct Entry
+{
+    qint64 id;
+    qint64 parentId;
+    double reihenfolge;
+    const char *name;
+    const char *index;
+};
+
+QByteArray IndexJson(const QList<Entry> &entries)
+{
+    QStringList objects;
+    for (const Entry &entry : entries) {
+        objects << QStringLiteral(R"({"Docid": %1, "Id": %1, "ParentId": %2, "NameDe": "%3",
+            "NameEn": "", "NameEs": "", "NamePinyin": "", "NameChin": "", "Reihenfolge": %4,
+            "TextColor": "Black", "Index": "%5"})")
+                       .arg(entry.id)
+                       .arg(entry.parentId)
+                       .arg(QString::fromUtf8(entry.name))
+                       .arg(entry.reihenfolge)
+                       .arg(QString::fromUtf8(entry.index));
+    }
+    return "[" + objects.join(QLatin1Char(',')).toUtf8() + "]";
+}
+
+// Two chapters; "Bai Shao roh" has no search text, so only the whole book shows it.
+const QList<Entry> Arzneimittel{
+    {1, -1, 1, "Leber", "Kapitel Leber"},
+    {11, 1, 2, "Chai Hu", "Chai Hu; Leber-Qi-Stagnation"},
+    {12, 1, 3, "Bai Shao", "Bai Shao; Leber-Blut nähren"},
+    {121, 12, 4, "Bai Shao roh", ""},
+    {2, -1, 5, "Milz", "Kapitel Milz"},
+    {21, 2, 6, "Ren Shen", "Ren Shen; Qi-Mangel der Milz"},
+    {22, 2, 7, "Huang Qi", "Huang Qi; Qi-Mangel der Leber und der Milz"},
+};
+const QString WholeArzneimittel =
+    QStringLiteral("Leber(Chai Hu Bai Shao(Bai Shao roh)) Milz(Ren Shen Huang Qi)");
+
+void InstallBooks()
+{
+    const QHash<QString, QByteArray> files{
+        {"Arzneimittel.json", IndexJson(Arzneimittel)},
+        {"Rezepturen.json", IndexJson({{5, -1, 1, "Si Jun Zi Tang", "Qi Leber"}})},
+        {"Akupunktur.json", "[]"},
+        {"Fertigarzneien.json", "[]"}};
+    GlobalModule::SetBooks(std::make_unique<BookRepository>(
+        [files](QStringView name) { return files.value(name.toString()); }));
+}
+
+// The tree as text: "name(children) name", children in their rows' order.
+QString Render(const QAbstractItemModel &model, const QModelIndex &parent = {})
+{
+    QStringList parts;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        QString part = index.data().toString();
+        if (model.rowCount(index) > 0) {
+            part += QLatin1Char('(') + Render(model, index) + QLatin1Char(')');
+        }
+        parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// Every node with children is expanded, the roots as well as their descendants.
+bool FullyExpanded(const QTreeView &tree, const QModelIndex &parent = {})
+{
+    const QAbstractItemModel &model = *tree.model();
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (model.hasChildren(index) && (!tree.isExpanded(index) || !FullyExpanded(tree, index))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where a widget lies in the window's client area.
+QRect InWindow(const QWidget &widget)
+{
+    return {widget.mapTo(widget.window(), QPoint(0, 0)), widget.size()};
+}
+
+// The window shown and its layout done, at the given size.
+void ShowAt(MainWindow &window, const QSize &size)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(size);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.size(), size);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    // WebEngine needs this before the application object exists.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+
+private slots:
+    void initTestCase();
+    void controlsAreWhereTheyBelong_data();
+    void controlsAreWhereTheyBelong();
+    void windowIsCentredAndBounded();
+    void splitterKeepsBothSidesVisible_data();
+    void splitterKeepsBothSidesVisible();
+    void controlsAreSetUp();
+    void treeRowsShowNoFocusRectangle();
+    void openingShowsArzneimittelExpanded();
+    void searchFiltersOrReloads_data();
+    void searchFiltersOrReloads();
+    void blanksOnlyAreSearchedUnchanged();
+
+private:
+    template <typename Control> static Control &Find(MainWindow &window, const char *name);
+};
+
+template <typename Control> Control &TestMainWindow::Find(MainWindow &window, const char *name)
+{
+    auto *control = window.findChild<Control *>(QLatin1String(name));
+    if (control == nullptr) {
+        qFatal("The window has no control %s", name);
+    }
+    return *control;
+}
+
+void TestMainWindow::initTestCase()
+{
+    InstallBooks();
+}
+
+void TestMainWindow::controlsAreWhereTheyBelong_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<QRect>("pageView");
+    QTest::addColumn<QRect>("rectangle1");
+    QTest::addColumn<QRect>("searchControl1");
+    QTest::addColumn<QRect>("treeView1");
+    QTest::addColumn<QRect>("splitterHandle");
+
+    QTest::newRow("at creation size")
+        << QSize(1100, 700) << QRect(338, 63, 762, 637) << QRect(0, 0, 1100, 63)
+        << QRect(20, 20, 291, 22) << QRect(0, 63, 324, 637) << QRect(324, 63, 14, 637);
+    // The band and the page view widen, the tree and the page view grow taller; the search
+    // field and the tree's width stay.
+    QTest::newRow("enlarged") << QSize(1400, 900) << QRect(338, 63, 1062, 837)
+                              << QRect(0, 0, 1400, 63) << QRect(20, 20, 291, 22)
+                              << QRect(0, 63, 324, 837) << QRect(324, 63, 14, 837);
+    QTest::newRow("narrowed") << QSize(800, 500) << QRect(338, 63, 462, 437) << QRect(0, 0, 800, 63)
+                              << QRect(20, 20, 291, 22) << QRect(0, 63, 324, 437)
+                              << QRect(324, 63, 14, 437);
+}
+
+void TestMainWindow::controlsAreWhereTheyBelong()
+{
+    QFETCH(QSize, windowSize);
+    MainWindow window;
+    ShowAt(window, QSize(1100, 700));
+    if (windowSize != QSize(1100, 700)) {
+        ShowAt(window, windowSize);
+    }
+
+    QTEST(InWindow(Find<QWebEngineView>(window, "PageView")), "pageView");
+    QTEST(InWindow(Find<QWidget>(window, "Rectangle1")), "rectangle1");
+    QTEST(InWindow(Find<SearchField>(window, "SearchControl1")), "searchControl1");
+    QTEST(InWindow(Find<QTreeView>(window, "TreeView1")), "treeView1");
+    QTEST(InWindow(*Find<QSplitter>(window, "WindowSplitter1").handle(1)), "splitterHandle");
+}
+
+void TestMainWindow::windowIsCentredAndBounded()
+{
+    MainWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Orlenta Student"));
+    QCOMPARE(window.size(), QSize(1100, 700));
+    QCOMPARE(window.geometry().center(),
+             QGuiApplication::primaryScreen()->availableGeometry().center());
+    QCOMPARE(window.minimumSize(), QSize(64, 64));
+    QCOMPARE(window.maximumSize(), QSize(32000, 32000));
+
+    window.resize(10, 10);
+    QCOMPARE(window.size(), QSize(64, 64));
+    window.resize(40000, 40000);
+    QCOMPARE(window.size(), QSize(32000, 32000));
+}
+
+void TestMainWindow::splitterKeepsBothSidesVisible_data()
+{
+    QTest::addColumn<int>("dragTo");
+    QTest::addColumn<int>("treeWidth");
+
+    QTest::newRow("dragged to the left edge") << 0 << 35;
+    QTest::newRow("dragged past the left edge") << -300 << 35;
+    QTest::newRow("dragged to the right edge") << 1100 << 1100 - 35 - 14;
+    QTest::newRow("dragged within the limits") << 500 << 500;
+}
+
+void TestMainWindow::splitterKeepsBothSidesVisible()
+{
+    QFETCH(int, dragTo);
+    QFETCH(int, treeWidth);
+    MainWindow window;
+    ShowAt(window, QSize(1100, 700));
+    auto &splitter = Find<QSplitter>(window, "WindowSplitter1");
+    QSplitterHandle &handle = *splitter.handle(1);
+
+    // Grabbed at its left edge, so the handle's left edge follows the pointer.
+    const QPoint grip(0, 100);
+    QTest::mousePress(&handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(&handle, handle.mapFrom(&window, QPoint(dragTo, 163)));
+    QTest::mouseRelease(&handle, Qt::LeftButton, {}, handle.mapFrom(&window, QPoint(dragTo, 163)));
+
+    QCOMPARE(InWindow(Find<QTreeView>(window, "TreeView1")).width(), treeWidth);
+    QCOMPARE(InWindow(Find<QWebEngineView>(window, "PageView")),
+             QRect(treeWidth + 14, 63, 1100 - treeWidth - 14, 637));
+
+    // Asked for sizes below the limits, the splitter keeps both sides 35 pixels wide.
+    splitter.setSizes({0, 2000});
+    QCOMPARE(splitter.sizes(), QList<int>({35, 1100 - 35 - 14}));
+    splitter.setSizes({2000, 0});
+    QCOMPARE(splitter.sizes(), QList<int>({1100 - 35 - 14, 35}));
+}
+
+void TestMainWindow::controlsAreSetUp()
+{
+    MainWindow window;
+    ShowAt(window, QSize(1100, 700));
+
+    const auto &tree = Find<QTreeView>(window, "TreeView1");
+    QVERIFY(tree.isHeaderHidden());
+    QCOMPARE(tree.model()->columnCount(), 1);
+    QCOMPARE(tree.frameShape(), QFrame::NoFrame);
+    QCOMPARE(tree.selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(tree.selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(tree.uniformRowHeights());
+    QVERIFY(!tree.alternatingRowColors());
+    QCOMPARE(tree.palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(tree.visualRect(tree.model()->index(0, 0)).height(), 18);
+    QCOMPARE(tree.visualRect(tree.model()->index(1, 0)).top(),
+             tree.visualRect(tree.model()->index(0, 0)).top() + 18 * 4);
+
+    const auto &search = Find<SearchField>(window, "SearchControl1");
+    QVERIFY(search.isClearButtonEnabled());
+    QVERIFY(search.placeholderText().isEmpty());
+    QVERIFY(search.text().isEmpty());
+
+    const auto &splitter = Find<QSplitter>(window, "WindowSplitter1");
+    QCOMPARE(splitter.handleWidth(), 14);
+    QVERIFY(!splitter.childrenCollapsible());
+    QCOMPARE(splitter.count(), 2);
+    QCOMPARE(splitter.widget(0), &tree);
+    QCOMPARE(splitter.widget(1), &Find<QWebEngineView>(window, "PageView"));
+
+    // The band is orange wherever the search field does not cover it.
+    const QImage band = Find<QWidget>(window, "Rectangle1").grab().toImage();
+    for (const QPoint point : {QPoint(0, 0), QPoint(10, 30), QPoint(700, 31), QPoint(1099, 62)}) {
+        QCOMPARE(band.pixelColor(point), QColor(0xFF, 0x80, 0x00));
+    }
+}
+
+void TestMainWindow::treeRowsShowNoFocusRectangle()
+{
+    const auto render = [](const QStyledItemDelegate &delegate, QStyle::State state) {
+        QStandardItemModel model;
+        model.appendRow(new QStandardItem(QStringLiteral("Leber")));
+        QTreeView view;
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.rect = QRect(0, 0, 120, 18);
+        option.state |= state;
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 0));
+        return image;
+    };
+    const QStyle::State focused = QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+
+    // Otherwise the comparison below would prove nothing.
+    const QStyledItemDelegate plain;
+    QVERIFY(render(plain, focused) != render(plain, {}));
+
+    const TreeRowDelegate rows;
+    QCOMPARE(render(rows, focused), render(rows, {}));
+}
+
+void TestMainWindow::openingShowsArzneimittelExpanded()
+{
+    MainWindow window;
+    const auto &tree = Find<QTreeView>(window, "TreeView1");
+    QCOMPARE(window.CurrentBook(), Book::Arzneimittel);
+    QCOMPARE(Render(*tree.model()), WholeArzneimittel);
+    QVERIFY(FullyExpanded(tree));
+
+    ShowAt(window, QSize(1100, 700));
+    QVERIFY(!tree.selectionModel()->hasSelection());
+}
+
+void TestMainWindow::searchFiltersOrReloads_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("afterwards");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("two words narrow the tree to matches and ancestors")
+        << "leber qi"
+        << ""
+        << "Leber(Chai Hu) Milz(Huang Qi)";
+    QTest::newRow("words in any order and letter case") << "QI Milz"
+                                                        << ""
+                                                        << "Milz(Ren Shen Huang Qi)";
+    QTest::newRow("no match empties the tree") << "Ginkgo"
+                                               << ""
+                                               << "";
+    QTest::newRow("emptied and submitted, the whole book returns")
+        << "leber qi"
+        << "empty and submit" << WholeArzneimittel;
+    QTest::newRow("the clear button brings the whole book back")
+        << "leber qi"
+        << "clear button" << WholeArzneimittel;
+}
+
+void TestMainWindow::searchFiltersOrReloads()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, afterwards);
+    MainWindow window;
+    ShowAt(window, QSize(1100, 700));
+    auto &field = Find<SearchField>(window, "SearchControl1");
+    auto &tree = Find<QTreeView>(window, "TreeView1");
+    tree.setCurrentIndex(tree.model()->index(0, 0));
+    QVERIFY(tree.selectionModel()->hasSelection());
+
+    QTest::keyClicks(&field, text);
+    QCOMPARE(Render(*tree.model()), WholeArzneimittel); // typing alone searches nothing
+    QTest::keyClick(&field, Qt::Key_Return);
+    if (afterwards == u"empty and submit") {
+        field.selectAll();
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClick(&field, Qt::Key_Return);
+    } else if (afterwards == u"clear button") {
+        auto *clearButton = field.findChild<QToolButton *>();
+        QVERIFY(clearButton != nullptr);
+        QTest::mouseClick(clearButton, Qt::LeftButton);
+        QVERIFY(field.text().isEmpty());
+    }
+
+    QTEST(Render(*tree.model()), "expected");
+    QVERIFY(FullyExpanded(tree));
+    QVERIFY(!tree.selectionModel()->hasSelection());
+}
+
+void TestMainWindow::blanksOnlyAreSearchedUnchanged()
+{
+    const QString blanks = QStringLiteral("  ");
+    BookTreeModel filtered;
+    GlobalModule::Books().LoadFilteredBook(filtered, Book::Arzneimittel, blanks);
+    // Were the blanks trimmed away, the whole book would come back instead.
+    QVERIFY(Render(filtered) != WholeArzneimittel);
+
+    MainWindow window;
+    auto &field = Find<SearchField>(window, "SearchControl1");
+    QTest::keyClicks(&field, blanks);
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCOMPARE(Render(*Find<QTreeView>(window, "TreeView1").model()), Render(filtered));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
