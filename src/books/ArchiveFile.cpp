@@ -67,8 +67,8 @@ public:
     }
 
 private:
-    static constexpr quint64 WindowSize = 64 * 1024;
-    static constexpr quint64 DirectReadSize = 8 * 1024;
+    static constexpr quint64 WindowSize = quint64(64) * 1024;
+    static constexpr quint64 DirectReadSize = quint64(8) * 1024;
 
     qint64 ReadAt(quint64 offset, char *destination, quint64 size)
     {
@@ -111,38 +111,39 @@ WindowedReader *ReaderOf(voidpf stream)
     return static_cast<WindowedReader *>(stream);
 }
 
-voidpf ZCALLBACK OpenStream(voidpf, const void *reader, int)
+voidpf ZCALLBACK OpenStream(voidpf reader, const void * /*path*/, int /*mode*/)
 {
     // The reader is opened before the ZIP library sees it; the library only receives it back.
-    return const_cast<void *>(reader);
+    return reader;
 }
 
-uLong ZCALLBACK ReadStream(voidpf, voidpf stream, void *buffer, uLong size)
+uLong ZCALLBACK ReadStream(voidpf /*reader*/, voidpf stream, void *buffer, uLong size)
 {
     return uLong(ReaderOf(stream)->Read(static_cast<char *>(buffer), size));
 }
 
-uLong ZCALLBACK WriteStream(voidpf, voidpf, const void *, uLong)
+uLong ZCALLBACK WriteStream(voidpf /*reader*/, voidpf /*stream*/, const void * /*buffer*/,
+                            uLong /*size*/)
 {
     return 0;
 }
 
-ZPOS64_T ZCALLBACK TellStream(voidpf, voidpf stream)
+ZPOS64_T ZCALLBACK TellStream(voidpf /*reader*/, voidpf stream)
 {
     return ReaderOf(stream)->Tell();
 }
 
-long ZCALLBACK SeekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+long ZCALLBACK SeekStream(voidpf /*reader*/, voidpf stream, ZPOS64_T offset, int origin)
 {
     return ReaderOf(stream)->Seek(offset, origin) ? 0 : -1;
 }
 
-int ZCALLBACK CloseStream(voidpf, voidpf)
+int ZCALLBACK CloseStream(voidpf /*reader*/, voidpf /*stream*/)
 {
     return 0;
 }
 
-int ZCALLBACK StreamError(voidpf, voidpf)
+int ZCALLBACK StreamError(voidpf /*reader*/, voidpf /*stream*/)
 {
     return 0;
 }
@@ -163,8 +164,9 @@ std::unique_ptr<ArchiveFile> ArchiveFile::Open(const QString &path)
         return nullptr;
     }
     zlib_filefunc64_def functions{OpenStream, ReadStream,  WriteStream, TellStream,
-                                  SeekStream, CloseStream, StreamError, nullptr};
-    unzFile zip = unzOpen2_64(reader.get(), &functions);
+                                  SeekStream, CloseStream, StreamError, reader.get()};
+    const QByteArray localPath = QFile::encodeName(path);
+    unzFile zip = unzOpen2_64(localPath.constData(), &functions);
     if (zip == nullptr) {
         return nullptr;
     }

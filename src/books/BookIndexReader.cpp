@@ -5,7 +5,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
-#include <cstring>
+#include <array>
 #include <string_view>
 
 namespace {
@@ -27,14 +27,14 @@ enum class Field {
 
 Field FieldOf(std::string_view key)
 {
-    static constexpr std::pair<std::string_view, Field> fields[] = {
+    static constexpr std::array<std::pair<std::string_view, Field>, 11> fields{{
         {"Docid", Field::Docid},       {"Id", Field::Id},
         {"ParentId", Field::ParentId}, {"NameDe", Field::NameDe},
         {"NameEn", Field::NameEn},     {"NameEs", Field::NameEs},
         {"NamePinyin", Field::NamePinyin}, {"NameChin", Field::NameChin},
         {"Reihenfolge", Field::Reihenfolge}, {"TextColor", Field::TextColor},
         {"Index", Field::Index},
-    };
+    }};
     for (const auto &[name, field] : fields) {
         if (name == key) {
             return field;
@@ -123,7 +123,7 @@ public:
     }
 
     // null and booleans carry nothing an entry needs; they are only wrong as root or element.
-    bool Default() { return depth >= 2; }
+    bool Default() const { return depth >= 2; }
 
 private:
     bool AtValue() const { return depth == 2; }

@@ -36,7 +36,7 @@ QModelIndex BookTreeModel::index(int row, int column, const QModelIndex &parent)
     if (parentNode == nullptr || row >= parentNode->childCount) {
         return {};
     }
-    return createIndex(row, 0, quintptr(parentNode->firstChild + row));
+    return createIndex(row, 0, quintptr(parentNode->firstChild) + quintptr(row));
 }
 
 QModelIndex BookTreeModel::parent(const QModelIndex &child) const

@@ -115,8 +115,8 @@ quint32 FromIndexText(QStringView text)
 QColor ToQColor(quint32 value)
 {
     const int transparency = int(value >> 24);
-    return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF),
-                  255 - transparency);
+    return {int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF),
+            255 - transparency};
 }
 
 } // namespace TextColor
