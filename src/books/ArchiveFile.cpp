@@ -2,6 +2,7 @@
 
 #include "CentralDirectory.h"
 
+#include <libdeflate.h>
 #include <minizip/unzip.h>
 
 #include <algorithm>
@@ -210,39 +211,69 @@ bool ArchiveFile::ReadCurrentInfo()
                                 nullptr, 0, nullptr, 0) != UNZ_OK) {
         return false;
     }
+    current = {info.compressed_size, info.uncompressed_size, quint32(info.crc), quint32(info.flag),
+               int(info.compression_method)};
     currentName = std::string_view(nameBuffer.data(),
                                    std::min<std::size_t>(info.size_filename, nameBuffer.size()));
-    currentUncompressedSize = info.uncompressed_size;
     return true;
 }
 
 QByteArray ArchiveFile::ExtractCurrent()
 {
-    if (currentName.ends_with('/') || currentUncompressedSize == 0 ||
-        currentUncompressedSize > quint64(MaximumEntrySize)) {
+    constexpr int Stored = 0;
+    constexpr int Deflated = Z_DEFLATED;
+    constexpr quint32 Encrypted = 1;
+    if (currentName.ends_with('/') || current.uncompressedSize == 0 ||
+        current.uncompressedSize > quint64(MaximumEntrySize) ||
+        current.compressedSize > quint64(MaximumEntrySize) || (current.flags & Encrypted) != 0 ||
+        (current.method != Stored && current.method != Deflated)) {
         return {};
     }
-    if (unzOpenCurrentFile(Zip(zip)) != UNZ_OK) {
+    // The ZIP library finds and checks the entry's data; inflating it in one call is left to
+    // libdeflate, several times faster than inflating through the library's stream.
+    if (unzOpenCurrentFile2(Zip(zip), nullptr, nullptr, 1) != UNZ_OK) {
         return {};
     }
-    // The buffer is only reserved address space until the data arrives, so a stated size
-    // that lies costs nothing. The library never delivers more than the stated size; data
-    // that is really longer or shorter shows as a checksum mismatch or an early end.
-    const auto statedSize = qsizetype(currentUncompressedSize);
-    QByteArray content(statedSize, Qt::Uninitialized);
-    qsizetype received = 0;
-    while (received < statedSize) {
-        const auto wanted = unsigned(std::min<qsizetype>(statedSize - received, ChunkSize));
-        const int got = unzReadCurrentFile(Zip(zip), content.data() + received, wanted);
-        if (got <= 0) {
-            break;
+    // Buffers are only reserved address space until data arrives, so a stated size that
+    // lies costs nothing; data of another size than stated fails below.
+    QByteArray raw(qsizetype(current.compressedSize), Qt::Uninitialized);
+    const bool complete = ReadRaw(raw);
+    unzCloseCurrentFile(Zip(zip));
+    if (!complete) {
+        return {};
+    }
+    QByteArray content;
+    if (current.method == Stored) {
+        content = raw;
+    } else {
+        content = QByteArray(qsizetype(current.uncompressedSize), Qt::Uninitialized);
+        const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)>
+            decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+        // Without an "actual size" out-parameter, anything but exactly the stated size fails.
+        if (!decompressor ||
+            libdeflate_deflate_decompress(decompressor.get(), raw.constData(), std::size_t(raw.size()),
+                                          content.data(), std::size_t(content.size()),
+                                          nullptr) != LIBDEFLATE_SUCCESS) {
+            return {};
         }
-        received += got;
     }
-    // Closing reports a checksum mismatch once the whole entry has been read.
-    const bool checksumOk = unzCloseCurrentFile(Zip(zip)) == UNZ_OK;
-    if (!checksumOk || received != statedSize) {
+    if (content.size() != qsizetype(current.uncompressedSize) ||
+        libdeflate_crc32(0, content.constData(), std::size_t(content.size())) != current.crc) {
         return {};
     }
     return content;
+}
+
+bool ArchiveFile::ReadRaw(QByteArray &raw)
+{
+    qsizetype received = 0;
+    while (received < raw.size()) {
+        const auto wanted = unsigned(std::min<qsizetype>(raw.size() - received, ChunkSize));
+        const int got = unzReadCurrentFile(Zip(zip), raw.data() + received, wanted);
+        if (got <= 0) {
+            return false;
+        }
+        received += got;
+    }
+    return true;
 }

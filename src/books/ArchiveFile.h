@@ -54,13 +54,23 @@ public:
 private:
     ArchiveFile(std::unique_ptr<WindowedReader> reader, void *zip);
     bool ReadCurrentInfo();
+    // Reads the opened entry's data, still compressed, filling raw; false when it ends early.
+    bool ReadRaw(QByteArray &raw);
 
     std::unique_ptr<WindowedReader> reader;
     void *zip = nullptr;
     FileIdentity identity;
     quint64 entryCount = 0;
     std::string_view currentName;
-    quint64 currentUncompressedSize = 0;
+    // What the directory record of the current entry says about its data.
+    struct Record
+    {
+        quint64 compressedSize = 0;
+        quint64 uncompressedSize = 0;
+        quint32 crc = 0;
+        quint32 flags = 0;
+        int method = 0;
+    } current;
     // ZIP names are at most 65535 bytes long; one buffer per opening, reused for every entry.
     static constexpr std::size_t MaximumNameLength = 65535;
     std::vector<char> nameBuffer;

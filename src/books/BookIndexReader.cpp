@@ -1,5 +1,6 @@
 #include "BookIndexReader.h"
 
+#include "BookSearchIndex.h"
 #include "TextColor.h"
 
 #include <rapidjson/error/en.h>
@@ -48,6 +49,8 @@ Field FieldOf(std::string_view key)
 class IndexHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, IndexHandler>
 {
 public:
+    explicit IndexHandler(BookSearchIndex &index) : searchIndex(index) {}
+
     std::vector<QentoItem> items;
 
     bool StartArray()
@@ -72,6 +75,7 @@ public:
         }
         if (depth == 1) {
             items.emplace_back();
+            indexText = {};
             depth = 2;
             return true;
         }
@@ -80,7 +84,9 @@ public:
 
     bool EndObject(rapidjson::SizeType)
     {
-        --depth;
+        if (--depth == 1) {
+            searchIndex.Append(indexText);
+        }
         return true;
     }
 
@@ -105,7 +111,11 @@ public:
         case Field::NameEs: item.NameEs = value(); break;
         case Field::NamePinyin: item.NamePinyin = value(); break;
         case Field::NameChin: item.NameChin = value(); break;
-        case Field::Index: item.Index = value(); break;
+        case Field::Index:
+            item.Index = value();
+            // Parsing in place keeps the text where it is until the whole file is read.
+            indexText = std::string_view(text, length);
+            break;
         case Field::TextColor: item.TextColor = TextColor::FromIndexText(value()); break;
         default: break;
         }
@@ -154,13 +164,16 @@ private:
         return true;
     }
 
+    BookSearchIndex &searchIndex;
+    std::string_view indexText;
     int depth = 0;
     Field field = Field::None;
 };
 
 } // namespace
 
-std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fileName)
+std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fileName,
+                                             BookSearchIndex &searchIndex)
 {
     const auto fail = [&fileName](const QString &why) {
         return BookIndexError(QStringLiteral("%1: %2").arg(fileName, why).toStdString());
@@ -168,7 +181,9 @@ std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fil
     if (json.isEmpty()) {
         throw fail(QStringLiteral("missing or empty"));
     }
-    IndexHandler handler;
+    IndexHandler handler(searchIndex);
+    // Every entry has one "Docid" key; counting them spares the list its regrowing.
+    handler.items.reserve(std::size_t(json.count("\"Docid\"")));
     rapidjson::InsituStringStream stream(json.data());
     rapidjson::Reader reader;
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag;

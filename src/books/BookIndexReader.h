@@ -2,6 +2,8 @@
 
 #include "QentoItem.h"
 
+class BookSearchIndex;
+
 #include <QByteArray>
 
 #include <stdexcept>
@@ -19,6 +21,8 @@ public:
 class BookIndexReader
 {
 public:
-    // Takes the text by value: it is parsed in place. Throws BookIndexError naming fileName.
-    static std::vector<QentoItem> Read(QByteArray json, const QString &fileName);
+    // Takes the text by value: it is parsed in place. Each entry's search text also goes to
+    // searchIndex, straight from the UTF-8 text. Throws BookIndexError naming fileName.
+    static std::vector<QentoItem> Read(QByteArray json, const QString &fileName,
+                                       BookSearchIndex &searchIndex);
 };

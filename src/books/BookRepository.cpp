@@ -10,6 +10,7 @@
 #include <QMetaEnum>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 using GlobalModule::Book;
@@ -17,14 +18,11 @@ using GlobalModule::Book;
 BookRepository::BookRepository() : BookRepository(GlobalModule::GetFile) {}
 
 BookRepository::BookRepository(const EntryReader &readEntry)
-    : ArzneiQentoItems(GetBookItems(Book::Arzneimittel, readEntry)),
-      RezepturenQentoItems(GetBookItems(Book::Rezepturen, readEntry)),
-      AkupunkturQentoItems(GetBookItems(Book::Akupunktur, readEntry)),
-      FertigarzneiQentoItems(GetBookItems(Book::Fertigarzneien, readEntry))
+    : ArzneiQentoItems(GetBookItems(Book::Arzneimittel, readEntry, searchIndexes[0])),
+      RezepturenQentoItems(GetBookItems(Book::Rezepturen, readEntry, searchIndexes[1])),
+      AkupunkturQentoItems(GetBookItems(Book::Akupunktur, readEntry, searchIndexes[2])),
+      FertigarzneiQentoItems(GetBookItems(Book::Fertigarzneien, readEntry, searchIndexes[3]))
 {
-    for (const Book book : AllBooks) {
-        searchIndexes[std::size_t(book)] = BookSearchIndex(Items(book));
-    }
 }
 
 std::span<const QentoItem> BookRepository::Items(Book book) const
@@ -44,14 +42,24 @@ QString BookRepository::IndexFileName(Book book)
     return name == nullptr ? QString() : QLatin1String(name) + QLatin1String(".json");
 }
 
-std::vector<QentoItem> BookRepository::GetBookItems(Book book, const EntryReader &readEntry)
+std::vector<QentoItem> BookRepository::GetBookItems(Book book, const EntryReader &readEntry,
+                                                    BookSearchIndex &searchIndex)
 {
     const QString fileName = IndexFileName(book);
-    auto items = BookIndexReader::Read(readEntry(fileName), fileName);
-    // Stable, so entries of equal Reihenfolge keep the order of their index file.
-    std::stable_sort(items.begin(), items.end(), [](const QentoItem &a, const QentoItem &b) {
-        return a.Reihenfolge < b.Reihenfolge;
+    auto read = BookIndexReader::Read(readEntry(fileName), fileName, searchIndex);
+    // Stable, so entries of equal Reihenfolge keep the order of their index file. Sorting
+    // positions and moving each entry once is cheaper than sorting the entries themselves.
+    std::vector<quint32> order(read.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&read](quint32 a, quint32 b) {
+        return read[a].Reihenfolge < read[b].Reihenfolge;
     });
+    std::vector<QentoItem> items;
+    items.reserve(read.size());
+    for (const quint32 position : order) {
+        items.push_back(std::move(read[position]));
+    }
+    searchIndex.Reorder(order);
     return items;
 }
 

@@ -47,18 +47,20 @@ public:
         GlobalModule::Book::Akupunktur, GlobalModule::Book::Fertigarzneien};
 
 private:
+    // The book's entries sorted by Reihenfolge; their search texts go to searchIndex.
     static std::vector<QentoItem> GetBookItems(GlobalModule::Book book,
-                                               const EntryReader &readEntry);
+                                               const EntryReader &readEntry,
+                                               BookSearchIndex &searchIndex);
     // All ancestors of entry, nearest first; entries sharing the parent's Id all count.
     static std::vector<const QentoItem *> GetAllParents(const QentoItem &entry,
                                                         const EntryGroups &entriesById,
                                                         std::vector<const QentoItem *> &path);
     const BookSearchIndex &SearchIndex(GlobalModule::Book book) const;
 
+    // Lowered search texts, one per book in the order of AllBooks; filled with the books.
+    std::array<BookSearchIndex, AllBooks.size()> searchIndexes;
     std::vector<QentoItem> ArzneiQentoItems;
     std::vector<QentoItem> RezepturenQentoItems;
     std::vector<QentoItem> AkupunkturQentoItems;
     std::vector<QentoItem> FertigarzneiQentoItems;
-    // Lowered search texts, one per book in the order of AllBooks.
-    std::array<BookSearchIndex, AllBooks.size()> searchIndexes;
 };

@@ -5,21 +5,30 @@
 
 #include <algorithm>
 
-BookSearchIndex::BookSearchIndex(std::span<const QentoItem> items)
+void BookSearchIndex::Append(std::string_view utf8)
 {
-    offsets.reserve(items.size() + 1);
-    offsets.push_back(0);
-    for (const QentoItem &item : items) {
-        TextCase::AppendLowered(item.Index, buffer);
-        offsets.push_back(quint32(buffer.size()));
+    TextCase::AppendLowered(utf8, buffer);
+    offsets.push_back(quint32(buffer.size()));
+}
+
+void BookSearchIndex::Reorder(std::span<const quint32> order)
+{
+    std::string reordered;
+    reordered.reserve(buffer.size());
+    std::vector<quint32> reorderedOffsets{0};
+    reorderedOffsets.reserve(offsets.size());
+    for (const quint32 entry : order) {
+        reordered += LoweredIndexOf(entry);
+        reorderedOffsets.push_back(quint32(reordered.size()));
     }
-    buffer.shrink_to_fit();
+    buffer = std::move(reordered);
+    offsets = std::move(reorderedOffsets);
 }
 
 std::vector<std::size_t> BookSearchIndex::Matching(const SearchQuery &query) const
 {
     std::vector<std::size_t> matches;
-    const std::size_t entryCount = offsets.empty() ? 0 : offsets.size() - 1;
+    const std::size_t entryCount = offsets.size() - 1;
     if (!query.HasKeyWord()) {
         for (std::size_t entry = 0; entry < entryCount; ++entry) {
             if (query.Matches(LoweredIndexOf(entry))) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "QentoItem.h"
-
-class SearchQuery;
+#include <QtGlobal>
 
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class SearchQuery;
 
 // The search texts of one book, lowered once at load so that a search only compares bytes.
 // All texts lie in one buffer, entry i's text in [offsets[i], offsets[i + 1]), so a search
@@ -16,8 +16,10 @@ class SearchQuery;
 class BookSearchIndex
 {
 public:
-    BookSearchIndex() = default;
-    explicit BookSearchIndex(std::span<const QentoItem> items);
+    // Adds the next entry's search text, given as UTF-8.
+    void Append(std::string_view utf8);
+    // Puts the entries in a new order: entry i becomes the one that was entry order[i].
+    void Reorder(std::span<const quint32> order);
 
     std::string_view LoweredIndexOf(std::size_t entry) const
     {
@@ -29,5 +31,5 @@ public:
 
 private:
     std::string buffer;
-    std::vector<quint32> offsets;
+    std::vector<quint32> offsets{0};
 };

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
+
 
 namespace TextCase {
 
@@ -32,7 +34,54 @@ char *PutUtf8(char32_t codePoint, char *out)
 
 char AsciiLower(char c)
 {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    return char(c + (unsigned(c - 'A') < 26U ? 'a' - 'A' : 0));
+}
+
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Decodes the sequence at read, which is not ASCII; moves read past it.
+char32_t DecodeUtf8(const unsigned char *&read, const unsigned char *end)
+{
+    const unsigned char lead = *read++;
+    // Continuation bytes after the lead, the lead's payload bits, the smallest code point
+    // that needs this length (anything below is an overlong, malformed encoding).
+    struct Form
+    {
+        unsigned char mask, pattern;
+        int length;
+        char32_t smallest;
+    };
+    static constexpr std::array<Form, 3> forms{{
+        {0xE0, 0xC0, 1, 0x80},
+        {0xF0, 0xE0, 2, 0x800},
+        {0xF8, 0xF0, 3, 0x10000},
+    }};
+    const auto form = std::find_if(forms.begin(), forms.end(), [lead](const Form &candidate) {
+        return (lead & candidate.mask) == candidate.pattern;
+    });
+    if (form == forms.end()) {
+        return QChar::ReplacementCharacter;
+    }
+    const int length = form->length;
+    const char32_t smallest = form->smallest;
+    char32_t codePoint = lead & (~form->mask & 0xFF);
+    if (end - read < length) {
+        return QChar::ReplacementCharacter;
+    }
+    for (int i = 0; i < length; ++i) {
+        if (!IsContinuation(read[i])) {
+            return QChar::ReplacementCharacter;
+        }
+        codePoint = (codePoint << 6) | (read[i] & 0x3F);
+    }
+    if (codePoint < smallest || codePoint > 0x10FFFF || QChar::isSurrogate(codePoint)) {
+        return QChar::ReplacementCharacter;
+    }
+    read += length;
+    return codePoint;
 }
 
 } // namespace
@@ -52,8 +101,7 @@ void AppendLowered(QStringView text, std::string &out)
             ++asciiEnd;
         }
         for (; read != asciiEnd; ++read, ++write) {
-            const auto c = char(*read);
-            *write = char(c + (unsigned(c - 'A') < 26U ? 'a' - 'A' : 0));
+            *write = AsciiLower(char(*read));
         }
         if (read == end) {
             break;
@@ -70,23 +118,35 @@ void AppendLowered(QStringView text, std::string &out)
     out.resize(std::size_t(write - out.data()));
 }
 
+void AppendLowered(std::string_view utf8, std::string &out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + 4 * utf8.size());
+    char *write = out.data() + start;
+    const auto *read = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *const end = read + utf8.size();
+    while (read != end) {
+        for (; read != end && *read < 0x80; ++read, ++write) {
+            *write = AsciiLower(char(*read));
+        }
+        if (read != end) {
+            write = PutUtf8(QChar::toLower(DecodeUtf8(read, end)), write);
+        }
+    }
+    out.resize(std::size_t(write - out.data()));
+}
+
 std::string Lowered(QStringView text)
 {
     std::string lowered;
-    lowered.reserve(std::size_t(text.size()));
     AppendLowered(text, lowered);
     return lowered;
 }
 
 std::string Lowered(std::string_view utf8)
 {
-    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) {
-        return Lowered(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    }
-    std::string lowered(utf8);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), AsciiLower);
+    std::string lowered;
+    AppendLowered(utf8, lowered);
     return lowered;
 }
 

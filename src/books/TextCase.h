@@ -7,12 +7,16 @@
 
 // Letter case is ignored by comparing lowered UTF-8 texts: entry names in the archive and
 // search words against search texts. Each code point is lowered on its own, so lowering
-// never changes how many characters a text has.
+// never changes how many characters a text has, and UTF-16 and UTF-8 input of the same text
+// give the same bytes.
 namespace TextCase {
 
 void AppendLowered(QStringView text, std::string &out);
+// utf8 holds UTF-8 bytes, such as an entry name or a search text read from the archive;
+// malformed sequences become U+FFFD.
+void AppendLowered(std::string_view utf8, std::string &out);
+
 std::string Lowered(QStringView text);
-// utf8 holds UTF-8 bytes, such as an entry name read from the archive.
 std::string Lowered(std::string_view utf8);
 
 } // namespace TextCase
