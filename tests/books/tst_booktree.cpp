@@ -1,3 +1,4 @@
+#include "BookFixture.h"
 #include "BookRepository.h"
 #include "BookTreeModel.h"
 
@@ -8,52 +9,14 @@ using GlobalModule::Book;
 
 namespace {
 
-struct Row
-{
-    qint64 id;
-    qint64 parentId;
-    double reihenfolge;
-    const char *name;
-    const char *index;
-};
-
-QByteArray IndexJson(const QList<Row> &rows)
-{
-    QStringList objects;
-    for (const Row &row : rows) {
-        objects << QStringLiteral(R"({"Docid": %1, "Id": %1, "ParentId": %2, "NameDe": "%3",
-            "NameEn": "", "NameEs": "", "NamePinyin": "", "NameChin": "", "Reihenfolge": %4,
-            "TextColor": "#00508C", "Index": "%5"})")
-                       .arg(row.id)
-                       .arg(row.parentId)
-                       .arg(QString::fromUtf8(row.name))
-                       .arg(row.reihenfolge)
-                       .arg(QString::fromUtf8(row.index));
-    }
-    return "[" + objects.join(QLatin1Char(',')).toUtf8() + "]";
-}
+using Row = BookFixture::Entry;
 
 std::unique_ptr<BookRepository> RepositoryWith(const QList<Row> &arzneimittel)
 {
-    const QByteArray book = IndexJson(arzneimittel);
+    const QByteArray book = BookFixture::IndexJson(arzneimittel, "#00508C");
     return std::make_unique<BookRepository>([book](QStringView name) {
         return name == u"Arzneimittel.json" ? book : QByteArray("[]");
     });
-}
-
-// The tree as text: "name(children) name", children in their rows' order.
-QString Render(const BookTreeModel &model, const QModelIndex &parent = {})
-{
-    QStringList parts;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex index = model.index(row, 0, parent);
-        QString part = index.data().toString();
-        if (model.rowCount(index) > 0) {
-            part += QLatin1Char('(') + Render(model, index) + QLatin1Char(')');
-        }
-        parts << part;
-    }
-    return parts.join(QLatin1Char(' '));
 }
 
 // A small book: chapters Leber and Milz, Leber's entries listed out of order.
@@ -89,7 +52,7 @@ void TestBookTree::loadBookShowsTheWholeBookInOrder()
     BookTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     repository->LoadBook(model, Book::Arzneimittel);
-    QCOMPARE(Render(model), QStringLiteral("Milz(Bai Zhu Fu Ling) Leber(Bai Shao Chai Hu(Cu Chai Hu))"));
+    QCOMPARE(BookFixture::Render(model), QStringLiteral("Milz(Bai Zhu Fu Ling) Leber(Bai Shao Chai Hu(Cu Chai Hu))"));
 
     repository->LoadBook(model, Book::Rezepturen);
     QCOMPARE(model.rowCount(), 0);
@@ -158,7 +121,7 @@ void TestBookTree::loadFilteredBook()
     BookTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     repository->LoadFilteredBook(model, Book::Arzneimittel, searchText);
-    QCOMPARE(Render(model), expected);
+    QCOMPARE(BookFixture::Render(model), expected);
 }
 
 void TestBookTree::containsAll_data()
@@ -196,11 +159,11 @@ void TestBookTree::brokenParentLinksNeitherHangNorShow()
                                             {8, 8, 6, "Selbst", "doppelt"}});
     BookTreeModel model;
     repository->LoadBook(model, Book::Arzneimittel);
-    QCOMPARE(Render(model), QStringLiteral("Wurzel Doppelt(Selbst)"));
+    QCOMPARE(BookFixture::Render(model), QStringLiteral("Wurzel Doppelt(Selbst)"));
     repository->LoadFilteredBook(model, Book::Arzneimittel, QStringLiteral("kreis"));
-    QCOMPARE(Render(model), QString());
+    QCOMPARE(BookFixture::Render(model), QString());
     repository->LoadFilteredBook(model, Book::Arzneimittel, QStringLiteral("doppelt"));
-    QCOMPARE(Render(model), QStringLiteral("Doppelt(Selbst)"));
+    QCOMPARE(BookFixture::Render(model), QStringLiteral("Doppelt(Selbst)"));
 }
 
 QTEST_GUILESS_MAIN(TestBookTree)

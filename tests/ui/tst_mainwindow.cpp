@@ -1,3 +1,4 @@
+#include "BookFixture.h"
 #include "BookRepository.h"
 #include "BookTreeModel.h"
 #include "MainWindow.h"
@@ -20,33 +21,8 @@ using GlobalModule::Book;
 
 namespace {
 
-struct Entry
-{
-    qint64 id;
-    qint64 parentId;
-    double reihenfolge;
-    const char *name;
-    const char *index;
-};
-
-QByteArray IndexJson(const QList<Entry> &entries)
-{
-    QStringList objects;
-    for (const Entry &entry : entries) {
-        objects << QStringLiteral(R"({"Docid": %1, "Id": %1, "ParentId": %2, "NameDe": "%3",
-            "NameEn": "", "NameEs": "", "NamePinyin": "", "NameChin": "", "Reihenfolge": %4,
-            "TextColor": "Black", "Index": "%5"})")
-                       .arg(entry.id)
-                       .arg(entry.parentId)
-                       .arg(QString::fromUtf8(entry.name))
-                       .arg(entry.reihenfolge)
-                       .arg(QString::fromUtf8(entry.index));
-    }
-    return "[" + objects.join(QLatin1Char(',')).toUtf8() + "]";
-}
-
 // Two chapters; "Bai Shao roh" has no search text, so only the whole book shows it.
-const QList<Entry> Arzneimittel{
+const QList<BookFixture::Entry> Arzneimittel{
     {1, -1, 1, "Leber", "Kapitel Leber"},
     {11, 1, 2, "Chai Hu", "Chai Hu; Leber-Qi-Stagnation"},
     {12, 1, 3, "Bai Shao", "Bai Shao; Leber-Blut nähren"},
@@ -61,27 +37,12 @@ const QString WholeArzneimittel =
 void InstallBooks()
 {
     const QHash<QString, QByteArray> files{
-        {"Arzneimittel.json", IndexJson(Arzneimittel)},
-        {"Rezepturen.json", IndexJson({{5, -1, 1, "Si Jun Zi Tang", "Qi Leber"}})},
+        {"Arzneimittel.json", BookFixture::IndexJson(Arzneimittel)},
+        {"Rezepturen.json", BookFixture::IndexJson({{5, -1, 1, "Si Jun Zi Tang", "Qi Leber"}})},
         {"Akupunktur.json", "[]"},
         {"Fertigarzneien.json", "[]"}};
     GlobalModule::SetBooks(std::make_unique<BookRepository>(
         [files](QStringView name) { return files.value(name.toString()); }));
-}
-
-// The tree as text: "name(children) name", children in their rows' order.
-QString Render(const QAbstractItemModel &model, const QModelIndex &parent = {})
-{
-    QStringList parts;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex index = model.index(row, 0, parent);
-        QString part = index.data().toString();
-        if (model.rowCount(index) > 0) {
-            part += QLatin1Char('(') + Render(model, index) + QLatin1Char(')');
-        }
-        parts << part;
-    }
-    return parts.join(QLatin1Char(' '));
 }
 
 // Every node with children is expanded, the roots as well as their descendants.
@@ -314,7 +275,7 @@ void TestMainWindow::openingShowsArzneimittelExpanded()
     MainWindow window;
     const auto &tree = Find<QTreeView>(window, "TreeView1");
     QCOMPARE(window.CurrentBook(), Book::Arzneimittel);
-    QCOMPARE(Render(*tree.model()), WholeArzneimittel);
+    QCOMPARE(BookFixture::Render(*tree.model()), WholeArzneimittel);
     QVERIFY(FullyExpanded(tree));
 
     ShowAt(window, QSize(1100, 700));
@@ -357,7 +318,7 @@ void TestMainWindow::searchFiltersOrReloads()
     QVERIFY(tree.selectionModel()->hasSelection());
 
     QTest::keyClicks(&field, text);
-    QCOMPARE(Render(*tree.model()), WholeArzneimittel); // typing alone searches nothing
+    QCOMPARE(BookFixture::Render(*tree.model()), WholeArzneimittel); // typing alone searches nothing
     QTest::keyClick(&field, Qt::Key_Return);
     if (afterwards == u"empty and submit") {
         field.selectAll();
@@ -370,7 +331,7 @@ void TestMainWindow::searchFiltersOrReloads()
         QVERIFY(field.text().isEmpty());
     }
 
-    QTEST(Render(*tree.model()), "expected");
+    QTEST(BookFixture::Render(*tree.model()), "expected");
     QVERIFY(FullyExpanded(tree));
     QVERIFY(!tree.selectionModel()->hasSelection());
 }
@@ -381,13 +342,13 @@ void TestMainWindow::blanksOnlyAreSearchedUnchanged()
     BookTreeModel filtered;
     GlobalModule::Books().LoadFilteredBook(filtered, Book::Arzneimittel, blanks);
     // Were the blanks trimmed away, the whole book would come back instead.
-    QVERIFY(Render(filtered) != WholeArzneimittel);
+    QVERIFY(BookFixture::Render(filtered) != WholeArzneimittel);
 
     MainWindow window;
     auto &field = Find<SearchField>(window, "SearchControl1");
     QTest::keyClicks(&field, blanks);
     QTest::keyClick(&field, Qt::Key_Return);
-    QCOMPARE(Render(*Find<QTreeView>(window, "TreeView1").model()), Render(filtered));
+    QCOMPARE(BookFixture::Render(*Find<QTreeView>(window, "TreeView1").model()), BookFixture::Render(filtered));
 }
 
 QTEST_MAIN(TestMainWindow)
