@@ -4,6 +4,7 @@
 #include "BookTreeBuilder.h"
 #include "BookTreeModel.h"
 #include "EntryGroups.h"
+#include "FilteredList.h"
 #include "SearchQuery.h"
 #include "TextCase.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <optional>
 
 using GlobalModule::Book;
 
@@ -70,9 +70,10 @@ const BookSearchIndex &BookRepository::SearchIndex(Book book) const
 
 namespace {
 
-void Show(BookTreeModel &tree, std::span<const QentoItem *const> entries)
+void Show(BookTreeModel &tree, std::span<const QentoItem> book,
+          std::span<const QentoItem *const> entries)
 {
-    auto built = BookTreeBuilder::Build(entries);
+    auto built = BookTreeBuilder::Build(book, entries);
     tree.SetNodes(std::move(built.nodes), built.rootCount);
 }
 
@@ -86,64 +87,29 @@ void BookRepository::LoadBook(BookTreeModel &tree, Book book) const
     for (const QentoItem &item : items) {
         entries.push_back(&item);
     }
-    Show(tree, entries);
+    Show(tree, items, entries);
 }
 
 void BookRepository::LoadFilteredBook(BookTreeModel &tree, Book book,
                                       const QString &searchText) const
 {
     const auto items = Items(book);
-    const SearchQuery query(searchText);
+    if (items.empty()) {
+        Show(tree, items, {});
+        return;
+    }
+    const std::vector<std::size_t> matches = SearchIndex(book).Matching(SearchQuery(searchText));
     std::vector<const QentoItem *> allEntries;
     allEntries.reserve(items.size());
     for (const QentoItem &item : items) {
         allEntries.push_back(&item);
     }
-    std::optional<EntryGroups> entriesById;
-    std::vector<char> listed(items.size(), 0);
-    std::vector<const QentoItem *> filtered;
-    std::vector<const QentoItem *> path;
-    const auto add = [&](const QentoItem *entry) {
-        char &isListed = listed[std::size_t(entry - items.data())];
-        if (isListed == 0) {
-            isListed = 1;
-            filtered.push_back(entry);
-        }
-    };
-    const std::vector<std::size_t> matches =
-        items.empty() ? std::vector<std::size_t>() : SearchIndex(book).Matching(query);
-    for (const std::size_t i : matches) {
-        add(&items[i]);
-        if (!entriesById) {
-            entriesById.emplace(allEntries, &QentoItem::Id);
-        }
-        for (const QentoItem *ancestor : GetAllParents(items[i], *entriesById, path)) {
-            add(ancestor);
-        }
+    const EntryGroups entriesById(allEntries, &QentoItem::Id);
+    FilteredList filtered(items, entriesById);
+    for (const std::size_t match : matches) {
+        filtered.AddWithAncestors(items[match]);
     }
-    Show(tree, filtered);
-}
-
-std::vector<const QentoItem *> BookRepository::GetAllParents(const QentoItem &entry,
-                                                             const EntryGroups &entriesById,
-                                                             std::vector<const QentoItem *> &path)
-{
-    std::vector<const QentoItem *> result;
-    path.push_back(&entry);
-    for (const QentoItem *candidate : entriesById.Of(entry.ParentId)) {
-        result.push_back(candidate);
-        // A candidate already being followed closes a cycle of ParentId links: stop there.
-        if (candidate->ParentId <= -1 || std::find(path.begin(), path.end(), candidate) != path.end()) {
-            continue;
-        }
-        for (const QentoItem *ancestor : GetAllParents(*candidate, entriesById, path)) {
-            if (std::find(result.begin(), result.end(), ancestor) == result.end()) {
-                result.push_back(ancestor);
-            }
-        }
-    }
-    path.pop_back();
-    return result;
+    Show(tree, items, filtered.Entries());
 }
 
 bool BookRepository::ContainsAll(QStringView text, QStringView searchText)

@@ -10,7 +10,6 @@
 #include <vector>
 
 class BookTreeModel;
-class EntryGroups;
 
 // The four books, each a list of entries sorted by Reihenfolge, loaded once and never changed,
 // so references to the entries stay valid for the repository's lifetime.
@@ -51,10 +50,6 @@ private:
     static std::vector<QentoItem> GetBookItems(GlobalModule::Book book,
                                                const EntryReader &readEntry,
                                                BookSearchIndex &searchIndex);
-    // All ancestors of entry, nearest first; entries sharing the parent's Id all count.
-    static std::vector<const QentoItem *> GetAllParents(const QentoItem &entry,
-                                                        const EntryGroups &entriesById,
-                                                        std::vector<const QentoItem *> &path);
     const BookSearchIndex &SearchIndex(GlobalModule::Book book) const;
 
     // Lowered search texts, one per book in the order of AllBooks; filled with the books.

@@ -44,6 +44,7 @@ private slots:
     void containsAll_data();
     void containsAll();
     void brokenParentLinksNeitherHangNorShow();
+    void aVeryDeepBookNeitherOverflowsNorStalls();
 };
 
 void TestBookTree::loadBookShowsTheWholeBookInOrder()
@@ -164,6 +165,32 @@ void TestBookTree::brokenParentLinksNeitherHangNorShow()
     QCOMPARE(BookFixture::Render(model), QString());
     repository->LoadFilteredBook(model, Book::Arzneimittel, QStringLiteral("doppelt"));
     QCOMPARE(BookFixture::Render(model), QStringLiteral("Doppelt(Selbst)"));
+}
+
+void TestBookTree::aVeryDeepBookNeitherOverflowsNorStalls()
+{
+    // Every entry the child of the one before: walking up or down recursively would overflow
+    // the stack, and walking up from every match to the root would take quadratic time.
+    constexpr int depth = 100000;
+    QList<Row> chain;
+    chain.reserve(depth);
+    for (int id = 1; id <= depth; ++id) {
+        chain.append({id, id == 1 ? -1 : id - 1, double(id), "Stufe", "tief"});
+    }
+    const auto repository = RepositoryWith(chain);
+    const auto levels = [](const BookTreeModel &model) {
+        int count = 0;
+        for (QModelIndex index = model.index(0, 0); index.isValid();
+             index = model.index(0, 0, index)) {
+            ++count;
+        }
+        return count;
+    };
+    BookTreeModel model;
+    repository->LoadFilteredBook(model, Book::Arzneimittel, QStringLiteral("tief"));
+    QCOMPARE(levels(model), depth);
+    repository->LoadBook(model, Book::Arzneimittel);
+    QCOMPARE(levels(model), depth);
 }
 
 QTEST_GUILESS_MAIN(TestBookTree)
