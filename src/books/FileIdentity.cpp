@@ -1,5 +1,6 @@
 #include "FileIdentity.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
