@@ -1,0 +1,221 @@
+#include "XmlText.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace JSONSerialization::XmlText {
+
+namespace {
+
+// Sign, two hour digits, ":", two minute digits.
+constexpr std::size_t OffsetLength = 6;
+// Documents turn offset minutes into hours with this factor, not an exact sixtieth; rounding the
+// offset to whole seconds afterwards removes the difference again.
+constexpr double HoursPerMinute = 0.0166666667;
+
+// The fields have room for two digits; wider values keep their last two.
+QString TwoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString HexPair(int channel)
+{
+    return QStringLiteral("%1").arg(channel, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+[[noreturn]] void ThrowMalformed(const QString &text)
+{
+    throw std::invalid_argument(
+        QStringLiteral("Malformed date text \"%1\": expected year-month-day, \"T\", "
+                       "hour:minute:second and an offset such as +01:00")
+            .arg(text)
+            .toStdString());
+}
+
+[[noreturn]] void ThrowOutOfRange(const QString &text)
+{
+    throw std::invalid_argument(
+        QStringLiteral("Date text \"%1\" lies beyond the dates a QDateTime can hold")
+            .arg(text)
+            .toStdString());
+}
+
+std::vector<std::u32string_view> Split(std::u32string_view text, std::u32string_view separators)
+{
+    std::vector<std::u32string_view> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find_first_of(separators, start);
+        pieces.push_back(text.substr(start, end - start));
+        if (end == std::u32string_view::npos) {
+            return pieces;
+        }
+        start = end + 1;
+    }
+}
+
+// Blanks, an optional sign, decimal digits; whatever follows (a fraction, letters) is ignored,
+// which truncates toward zero. Saturates just beyond the int range, so the caller can tell that
+// the number is too large for a field.
+qint64 LeadingWholeNumber(std::u32string_view piece)
+{
+    constexpr qint64 Saturation = qint64{INT_MAX} + 1;
+    std::size_t at = 0;
+    while (at < piece.size() && (piece[at] == U' ' || piece[at] == U'\t')) {
+        ++at;
+    }
+    const bool negative = at < piece.size() && piece[at] == U'-';
+    if (at < piece.size() && (piece[at] == U'+' || piece[at] == U'-')) {
+        ++at;
+    }
+    qint64 magnitude = 0;
+    for (; at < piece.size() && piece[at] >= U'0' && piece[at] <= U'9'; ++at) {
+        magnitude = std::min(magnitude * 10 + (piece[at] - U'0'), Saturation);
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+int HexDigitValue(char32_t c)
+{
+    if (c >= U'0' && c <= U'9') {
+        return static_cast<int>(c - U'0');
+    }
+    if (c >= U'a' && c <= U'f') {
+        return static_cast<int>(c - U'a') + 10;
+    }
+    if (c >= U'A' && c <= U'F') {
+        return static_cast<int>(c - U'A') + 10;
+    }
+    return -1;
+}
+
+int LeadingHexNumber(std::u32string_view pair)
+{
+    int value = 0;
+    for (const char32_t c : pair) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0) {
+            break;
+        }
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// Months outside 1 to 12 and days outside the month move into the neighbouring months and years,
+// so that every text with numbers gives a date. Invalid when the year does not fit QDate.
+QDate CalendarDate(qint64 year, qint64 month, qint64 day)
+{
+    const qint64 monthsSinceYearZero = year * 12 + (month - 1);
+    qint64 astronomicalYear = monthsSinceYearZero / 12;
+    if (monthsSinceYearZero % 12 < 0) {
+        --astronomicalYear;
+    }
+    const int monthOfYear = static_cast<int>(monthsSinceYearZero - astronomicalYear * 12) + 1;
+    // QDate has no year 0; like ISO 8601, take year 0 as 1 BC.
+    const qint64 qtYear = astronomicalYear > 0 ? astronomicalYear : astronomicalYear - 1;
+    if (!std::in_range<int>(qtYear)) {
+        return {};
+    }
+    return QDate(static_cast<int>(qtYear), monthOfYear, 1).addDays(day - 1);
+}
+
+} // namespace
+
+QString DateToXmlString(const QDateTime &date)
+{
+    if (!date.isValid()) {
+        return {};
+    }
+    const QDate day = date.date();
+    const QTime time = date.time();
+    // Years before 1 are written as ISO 8601 counts them (1 BC is 0), as DateFromXmlString reads.
+    const int year = day.year() > 0 ? day.year() : day.year() + 1;
+    const int offsetSeconds = date.offsetFromUtc();
+    const int absoluteOffset = std::abs(offsetSeconds);
+    // Whole minutes by integer division: the integer part of the hours' fraction × 60, free of a
+    // double's rounding (a fraction of 1/60 h times 60 may come out just below 1).
+    return QStringLiteral("%1-%2-%3T%4:%5:%6%7%8:%9")
+        .arg(QString::number(year), TwoDigits(day.month()), TwoDigits(day.day()),
+             TwoDigits(time.hour()), TwoDigits(time.minute()), TwoDigits(time.second()),
+             offsetSeconds < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+             TwoDigits(absoluteOffset / 3600), TwoDigits(absoluteOffset % 3600 / 60));
+}
+
+QString ColorToXmlString(const QColor &color)
+{
+    return HexPair(color.red()) + HexPair(color.green()) + HexPair(color.blue()) +
+           HexPair(255 - color.alpha());
+}
+
+QDateTime DateFromXmlString(const QString &text)
+{
+    if (text.isEmpty()) {
+        return {};
+    }
+    // Characters, not UTF-16 code units, so that the offset is the last six of them.
+    const std::u32string characters = text.toStdU32String();
+    const std::u32string_view all(characters);
+    const std::u32string_view body = all.substr(0, all.size() - std::min(all.size(), OffsetLength));
+
+    // Separators match ignoring case, as texts are compared throughout.
+    const auto halves = Split(body, U"Tt");
+    if (halves.size() < 2) {
+        ThrowMalformed(text);
+    }
+    const auto dateParts = Split(halves[0], U"-");
+    const auto timeParts = Split(halves[1], U":");
+    if (dateParts.size() < 3 || timeParts.size() < 3) {
+        ThrowMalformed(text);
+    }
+    std::array<qint64, 6> fields{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        fields[i] = LeadingWholeNumber(dateParts[i]);
+        fields[i + 3] = LeadingWholeNumber(timeParts[i]);
+    }
+    if (!std::all_of(fields.begin(), fields.end(),
+                     [](qint64 field) { return std::in_range<int>(field); })) {
+        ThrowOutOfRange(text);
+    }
+    const auto [year, month, dayOfMonth, hour, minute, second] = fields;
+
+    // A body with two halves leaves exactly six characters for the offset.
+    const std::u32string_view offset = all.substr(body.size());
+    const double offsetMagnitude =
+        static_cast<double>(LeadingWholeNumber(offset.substr(1, 2))) +
+        static_cast<double>(LeadingWholeNumber(offset.substr(4, 2))) * HoursPerMinute;
+    const double offsetHours = offset.front() == U'-' ? -offsetMagnitude : offsetMagnitude;
+    const int offsetSeconds = static_cast<int>(std::lround(offsetHours * 3600.0));
+
+    QDateTime date = QDateTime(CalendarDate(year, month, dayOfMonth), QTime(0, 0),
+                               Qt::OffsetFromUTC, offsetSeconds)
+                         .addSecs(hour * 3600 + minute * 60 + second);
+    if (!date.isValid()) {
+        ThrowOutOfRange(text);
+    }
+    return date;
+}
+
+QColor ColorFromXmlString(const QString &text)
+{
+    const std::u32string characters = text.toStdU32String();
+    if (characters.size() != 8) {
+        return {Qt::black};
+    }
+    const std::u32string_view all(characters);
+    const auto channel = [&all](std::size_t index) {
+        return LeadingHexNumber(all.substr(index * 2, 2));
+    };
+    return {channel(0), channel(1), channel(2), 255 - channel(3)};
+}
+
+} // namespace JSONSerialization::XmlText
