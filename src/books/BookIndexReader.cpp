@@ -62,7 +62,7 @@ public:
         return EnterNested();
     }
 
-    bool EndArray(rapidjson::SizeType)
+    bool EndArray(rapidjson::SizeType /*elementCount*/)
     {
         --depth;
         return true;
@@ -82,7 +82,7 @@ public:
         return EnterNested();
     }
 
-    bool EndObject(rapidjson::SizeType)
+    bool EndObject(rapidjson::SizeType /*memberCount*/)
     {
         if (--depth == 1) {
             searchIndex.Append(indexText);
@@ -90,7 +90,7 @@ public:
         return true;
     }
 
-    bool Key(const char *text, rapidjson::SizeType length, bool)
+    bool Key(const char *text, rapidjson::SizeType length, bool /*copy*/)
     {
         if (depth == 2) {
             field = FieldOf(std::string_view(text, length));
@@ -98,7 +98,7 @@ public:
         return true;
     }
 
-    bool String(const char *text, rapidjson::SizeType length, bool)
+    bool String(const char *text, rapidjson::SizeType length, bool /*copy*/)
     {
         if (!AtValue()) {
             return depth > 2;

@@ -58,7 +58,7 @@ int BookTreeModel::rowCount(const QModelIndex &parent) const
     return node == nullptr ? 0 : node->childCount;
 }
 
-int BookTreeModel::columnCount(const QModelIndex &) const
+int BookTreeModel::columnCount(const QModelIndex &/*parent*/) const
 {
     return 1;
 }

@@ -59,7 +59,7 @@ char32_t DecodeUtf8(const unsigned char *&read, const unsigned char *end)
         {0xF0, 0xE0, 2, 0x800},
         {0xF8, 0xF0, 3, 0x10000},
     }};
-    const auto form = std::find_if(forms.begin(), forms.end(), [lead](const Form &candidate) {
+    const auto *const form = std::find_if(forms.begin(), forms.end(), [lead](const Form &candidate) {
         return (lead & candidate.mask) == candidate.pattern;
     });
     if (form == forms.end()) {
