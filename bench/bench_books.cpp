@@ -171,8 +171,8 @@ BENCHMARK(GetFilePageOurs)->Name("GetFilePage/Ours")->Iterations(2000)->Unit(ben
 BENCHMARK(GetFilePageLiteral)->Name("GetFilePage/Literal")->Iterations(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadBooksOurs)->Name("LoadBooks/Ours")->MinTime(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadBooksLiteral)->Name("LoadBooks/Literal")->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(RepositoryMemoryOurs)->Name("RepositoryMemory/Ours")->Iterations(1);
-BENCHMARK(RepositoryMemoryLiteral)->Name("RepositoryMemory/Literal")->Iterations(1);
+BENCHMARK(RepositoryMemoryOurs)->Name("RepositoryMemory/OursHeap")->Iterations(1);
+BENCHMARK(RepositoryMemoryLiteral)->Name("RepositoryMemory/LiteralHeap")->Iterations(1);
 
 int main(int argc, char **argv)
 {
