@@ -1,0 +1,7 @@
+#include "Customer.h"
+
+namespace Shop {
+
+Customer::Customer(QObject *parent) : QObject(parent) {}
+
+} // namespace Shop

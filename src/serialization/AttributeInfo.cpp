@@ -1,0 +1,9 @@
+#include "AttributeInfo.h"
+
+namespace JSONSerialization {
+
+AttributeInfo::AttributeInfo(QString attributeName, QVariant attributeValue)
+    : name(std::move(attributeName)), value(std::move(attributeValue))
+{}
+
+} // namespace JSONSerialization

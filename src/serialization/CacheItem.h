@@ -1,0 +1,47 @@
+#pragma once
+
+#include "PropertyDescriptor.h"
+#include "PropertyInfo.h"
+#include "TypeInfo.h"
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+class QObject;
+
+namespace JSONSerialization::Cache {
+
+// The serialization description of one class: which properties take part, under which
+// names, in which order and with which flags, and which constructor builds an instance.
+// Built once by AddClass and only read afterwards.
+class CacheItem
+{
+public:
+    explicit CacheItem(QString fullTypeName);
+
+    // The class's full type name, under which the item is cached.
+    const QString &Name() const { return name; }
+    // Position of the constructor without parameters in GetConstructors; -1 when there is none.
+    qint64 DefaultConstructorIndex() const { return defaultConstructorIndex; }
+    // In the order in which the members are written.
+    const std::vector<PropertyDescriptor> &UsedProperties() const { return usedProperties; }
+    const TypeInfo &Type() const { return type; }
+    // The class's property list as GetProperties gave it; descriptors refer to it by
+    // position, so it is kept instead of being fetched for every object.
+    const QList<PropertyInfo> &Properties() const { return properties; }
+
+    void AddClass(const TypeInfo &classType);
+    void AddClass(const QObject &object);
+    qint64 Count() const { return qint64(usedProperties.size()); }
+    bool IsSerializable() const { return defaultConstructorIndex >= 0; }
+
+private:
+    QString name;
+    qint64 defaultConstructorIndex = -1;
+    std::vector<PropertyDescriptor> usedProperties;
+    TypeInfo type;
+    QList<PropertyInfo> properties;
+};
+
+} // namespace JSONSerialization::Cache

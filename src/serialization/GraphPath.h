@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+class QObject;
+
+namespace JSONSerialization {
+
+// Where a walk through an object graph stands: the member names from the root down, for the
+// path that errors report, and the objects whose members are open, so that an object reached
+// from itself is caught at once and nesting stays far from the end of the stack.
+class GraphPath
+{
+public:
+    // Objects nested deeper than this are refused; real documents stay far below.
+    static constexpr qsizetype MaximumDepth = 512;
+
+    // The names must outlive the path.
+    explicit GraphPath(QStringView rootName);
+
+    void EnterMember(QStringView name);
+    void EnterElement(QStringView name, qsizetype index);
+    void Leave();
+
+    // False when the object is open already: the graph has a cycle through it.
+    bool EnterObject(const QObject &object);
+    void LeaveObject();
+    qsizetype ObjectDepth() const { return qsizetype(objects.size()); }
+
+    // "Order/Lines/Line[2]/Sku"
+    QString ToString() const;
+
+private:
+    struct Step
+    {
+        QStringView name;
+        qsizetype index;
+    };
+    std::vector<Step> steps;
+    std::vector<const QObject *> objects;
+};
+
+} // namespace JSONSerialization

@@ -1,0 +1,320 @@
+#include "JSONNode.h"
+
+#include "JSONParseException.h"
+#include "JSONTreeBuilder.h"
+
+#include <QLocale>
+#include <QStringEncoder>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace JSONSerialization {
+
+namespace {
+
+// Texts are encoded into one reused buffer before RapidJSON escapes them: its own UTF-16
+// transcoder stops at a lone surrogate and leaves a broken document, where the encoder
+// writes a replacement character.
+class TextEncoder
+{
+public:
+    std::string_view Encode(const QString &text)
+    {
+        buffer.resize(std::size_t(encoder.requiredSpace(text.size())));
+        const char *end = encoder.appendToBuffer(buffer.data(), text);
+        return {buffer.data(), std::size_t(end - buffer.data())};
+    }
+
+private:
+    QStringEncoder encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    std::string buffer;
+};
+
+template <typename Writer>
+void WriteString(Writer &writer, TextEncoder &encoder, const QString &text)
+{
+    const std::string_view utf8 = encoder.Encode(text);
+    writer.String(utf8.data(), rapidjson::SizeType(utf8.size()));
+}
+
+template <typename Writer> void WriteKey(Writer &writer, TextEncoder &encoder, const QString &text)
+{
+    const std::string_view utf8 = encoder.Encode(text);
+    writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
+}
+
+template <typename Writer>
+void WriteScalar(Writer &writer, TextEncoder &encoder, const JSONNode &node)
+{
+    switch (node.Type()) {
+    case JSONNode::Kind::String:
+        WriteString(writer, encoder, node.StringValue());
+        break;
+    case JSONNode::Kind::Integer:
+        writer.Int64(node.IntegerValue());
+        break;
+    case JSONNode::Kind::Double:
+        // JSON has no text for NaN and infinities.
+        if (std::isfinite(node.DoubleValue())) {
+            writer.Double(node.DoubleValue());
+        } else {
+            writer.Null();
+        }
+        break;
+    case JSONNode::Kind::Boolean:
+        writer.Bool(node.BooleanValue());
+        break;
+    default:
+        writer.Null();
+        break;
+    }
+}
+
+// Walks the tree with a heap stack of open containers, so that a tree of any depth (a parsed
+// one may be very deep) is written without recursion.
+template <typename Writer> void WriteTree(Writer &writer, const JSONNode &top)
+{
+    struct Open
+    {
+        const JSONNode *node;
+        qsizetype next;
+    };
+    TextEncoder encoder;
+    std::vector<Open> open;
+    const JSONNode *node = &top;
+    while (true) {
+        if (node != nullptr) {
+            if (node->Type() == JSONNode::Kind::Object) {
+                writer.StartObject();
+                open.push_back({node, 0});
+            } else if (node->Type() == JSONNode::Kind::Array) {
+                writer.StartArray();
+                open.push_back({node, 0});
+            } else {
+                WriteScalar(writer, encoder, *node);
+            }
+        }
+        if (open.empty()) {
+            return;
+        }
+        Open &current = open.back();
+        if (current.next < current.node->ChildCount()) {
+            node = current.node->Child(current.next++);
+            if (current.node->Type() == JSONNode::Kind::Object) {
+                WriteKey(writer, encoder, node->Name());
+            }
+            continue;
+        }
+        if (current.node->Type() == JSONNode::Kind::Object) {
+            writer.EndObject();
+        } else {
+            writer.EndArray();
+        }
+        open.pop_back();
+        node = nullptr;
+    }
+}
+
+qint64 Truncated(double value)
+{
+    // Out-of-range conversions are undefined; saturate instead, NaN gives 0.
+    constexpr double limit = 9223372036854775808.0;
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= limit) {
+        return std::numeric_limits<qint64>::max();
+    }
+    if (value < -limit) {
+        return std::numeric_limits<qint64>::min();
+    }
+    return qint64(value);
+}
+
+} // namespace
+
+JSONNode::JSONNode(QString nodeName) : name(std::move(nodeName)) {}
+
+JSONNode::~JSONNode()
+{
+    // Released level by level from a local list: a deep tree would otherwise recurse through
+    // its destructors as deep as it is nested.
+    std::vector<std::unique_ptr<JSONNode>> pending = std::move(children);
+    while (!pending.empty()) {
+        std::unique_ptr<JSONNode> node = std::move(pending.back());
+        pending.pop_back();
+        std::move(node->children.begin(), node->children.end(), std::back_inserter(pending));
+        node->children.clear();
+    }
+}
+
+JSONNode JSONNode::Parse(QByteArrayView json)
+{
+    JSONNode top;
+    JSONTreeBuilder builder(top);
+    rapidjson::MemoryStream stream(json.data(), std::size_t(json.size()));
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result =
+        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(stream,
+                                                                                          builder);
+    if (result.IsError()) {
+        throw JSONParseException(rapidjson::GetParseError_En(result.Code()), result.Offset());
+    }
+    return top;
+}
+
+QByteArray JSONNode::ToString(Format format) const
+{
+    rapidjson::StringBuffer buffer;
+    if (format == Format::Indented) {
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        writer.SetIndent(' ', 4);
+        WriteTree(writer, *this);
+    } else {
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        WriteTree(writer, *this);
+    }
+    return {buffer.GetString(), qsizetype(buffer.GetSize())};
+}
+
+JSONNode &JSONNode::AppendNode(std::unique_ptr<JSONNode> child)
+{
+    if (kind != Kind::Object && kind != Kind::Array) {
+        MakeObject();
+    }
+    return *children.emplace_back(std::move(child));
+}
+
+JSONNode &JSONNode::AppendNode(QString childName)
+{
+    return AppendNode(std::make_unique<JSONNode>(std::move(childName)));
+}
+
+void JSONNode::MakeObject()
+{
+    Assign(Kind::Object, {});
+}
+
+void JSONNode::MakeArray()
+{
+    Assign(Kind::Array, {});
+}
+
+const JSONNode *JSONNode::Child(qsizetype index) const
+{
+    if (index < 0 || index >= ChildCount()) {
+        return nullptr;
+    }
+    return children[std::size_t(index)].get();
+}
+
+const JSONNode *JSONNode::Child(QStringView childName, Qt::CaseSensitivity sensitivity) const
+{
+    for (const auto &child : children) {
+        if (QStringView(child->name).compare(childName, sensitivity) == 0) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+void JSONNode::SetStringValue(QString newValue)
+{
+    Assign(Kind::String, std::move(newValue));
+}
+
+void JSONNode::SetIntegerValue(qint64 newValue)
+{
+    Assign(Kind::Integer, newValue);
+}
+
+void JSONNode::SetDoubleValue(double newValue)
+{
+    Assign(Kind::Double, newValue);
+}
+
+void JSONNode::SetBooleanValue(bool newValue)
+{
+    Assign(Kind::Boolean, newValue);
+}
+
+void JSONNode::Assign(Kind newKind, Scalar newValue)
+{
+    kind = newKind;
+    value = std::move(newValue);
+    children.clear();
+}
+
+QString JSONNode::StringValue() const
+{
+    switch (kind) {
+    case Kind::String:
+        return std::get<QString>(value);
+    case Kind::Integer:
+        return QString::number(std::get<qint64>(value));
+    case Kind::Double:
+        return QString::number(std::get<double>(value), 'g', QLocale::FloatingPointShortest);
+    case Kind::Boolean:
+        return std::get<bool>(value) ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return {};
+    }
+}
+
+qint64 JSONNode::IntegerValue() const
+{
+    switch (kind) {
+    case Kind::String:
+        return std::get<QString>(value).trimmed().toLongLong();
+    case Kind::Integer:
+        return std::get<qint64>(value);
+    case Kind::Double:
+        return Truncated(std::get<double>(value));
+    case Kind::Boolean:
+        return std::get<bool>(value) ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+double JSONNode::DoubleValue() const
+{
+    switch (kind) {
+    case Kind::String:
+        return std::get<QString>(value).trimmed().toDouble();
+    case Kind::Integer:
+        return double(std::get<qint64>(value));
+    case Kind::Double:
+        return std::get<double>(value);
+    case Kind::Boolean:
+        return std::get<bool>(value) ? 1.0 : 0.0;
+    default:
+        return 0.0;
+    }
+}
+
+bool JSONNode::BooleanValue() const
+{
+    switch (kind) {
+    case Kind::String:
+        return std::get<QString>(value).compare(u"true", Qt::CaseInsensitive) == 0;
+    case Kind::Integer:
+        return std::get<qint64>(value) != 0;
+    case Kind::Double:
+        return std::get<double>(value) != 0.0;
+    case Kind::Boolean:
+        return std::get<bool>(value);
+    default:
+        return false;
+    }
+}
+
+} // namespace JSONSerialization

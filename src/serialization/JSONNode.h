@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace JSONSerialization {
+
+// One node of a JSON document: a name (the member name inside an object, empty elsewhere) and
+// either a scalar value, ordered children or nothing (null). Children of an object keep the
+// order in which they were appended, and several of them may share one name; the document
+// format depends on both.
+class JSONNode
+{
+public:
+    enum class Kind
+    {
+        Null,
+        String,
+        Integer,
+        Double,
+        Boolean,
+        Object,
+        Array
+    };
+    enum class Format
+    {
+        Compact,
+        Indented
+    };
+
+    JSONNode() = default;
+    explicit JSONNode(QString nodeName);
+    ~JSONNode();
+    JSONNode(JSONNode &&other) noexcept = default;
+    JSONNode &operator=(JSONNode &&other) noexcept = default;
+    JSONNode(const JSONNode &) = delete;
+    JSONNode &operator=(const JSONNode &) = delete;
+
+    // The top node of a UTF-8 JSON text; throws JSONParseException for a malformed one. Nesting
+    // depth is bounded by memory, not by the call stack.
+    static JSONNode Parse(QByteArrayView json);
+    // UTF-8 JSON text. A null node is written as null, a non-finite double as null too.
+    QByteArray ToString(Format format = Format::Compact) const;
+
+    const QString &Name() const { return name; }
+    Kind Type() const { return kind; }
+
+    // Turns a null or scalar node into an object and keeps the child; the returned reference
+    // stays valid as long as this node lives.
+    JSONNode &AppendNode(std::unique_ptr<JSONNode> child);
+    JSONNode &AppendNode(QString childName);
+    // An empty object or array, e.g. for "{}" and "[]"; appended children become its members
+    // or elements.
+    void MakeObject();
+    void MakeArray();
+
+    qsizetype ChildCount() const { return qsizetype(children.size()); }
+    // nullptr when out of range.
+    const JSONNode *Child(qsizetype index) const;
+    // The first child with that name; nullptr when there is none.
+    const JSONNode *Child(QStringView childName,
+                          Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) const;
+
+    void SetStringValue(QString value);
+    void SetIntegerValue(qint64 value);
+    void SetDoubleValue(double value);
+    void SetBooleanValue(bool value);
+
+    // Each accessor converts from the other scalar kinds; containers and null give the empty
+    // text, 0 or false.
+    QString StringValue() const;
+    qint64 IntegerValue() const;
+    double DoubleValue() const;
+    bool BooleanValue() const;
+
+private:
+    using Scalar = std::variant<std::monostate, QString, qint64, double, bool>;
+    void Assign(Kind newKind, Scalar newValue);
+
+    QString name;
+    Kind kind = Kind::Null;
+    Scalar value;
+    std::vector<std::unique_ptr<JSONNode>> children;
+};
+
+} // namespace JSONSerialization

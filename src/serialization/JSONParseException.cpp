@@ -1,0 +1,10 @@
+#include "JSONParseException.h"
+
+namespace JSONSerialization {
+
+JSONParseException::JSONParseException(const std::string &reason, std::size_t byteOffset)
+    : std::runtime_error(reason + " (at byte " + std::to_string(byteOffset) + ")"),
+      offset(byteOffset)
+{}
+
+} // namespace JSONSerialization

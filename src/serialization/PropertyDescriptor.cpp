@@ -1,0 +1,12 @@
+#include "PropertyDescriptor.h"
+
+namespace JSONSerialization::Cache {
+
+PropertyDescriptor::PropertyDescriptor(qint64 index, QString rename, QString elementName,
+                                       qint64 rank, bool isRequired, bool isPolymorphic)
+    : propertyRename(std::move(rename)), propertyIndex(index),
+      arrayElementName(std::move(elementName)), propertyRankOrder(rank), required(isRequired),
+      polymorphic(isPolymorphic)
+{}
+
+} // namespace JSONSerialization::Cache

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CacheItem.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <unordered_map>
+
+class QObject;
+struct QMetaObject;
+
+namespace JSONSerialization::Cache {
+
+// The class descriptions one serializer has met, by full type name. Items are added on first
+// use or by AddKnownClass and never replaced or removed.
+class TypeCache
+{
+public:
+    // The item of the object's run-time class, built and stored on first use (also for a
+    // class that is not serializable, so it fails again without a second analysis).
+    const CacheItem &ItemFor(const QObject &object);
+    // Registers a class before any object of it is met; a nil type or a class already
+    // present leaves the cache as it is.
+    void AddKnownClass(const TypeInfo &type);
+
+    const CacheItem *Find(const QString &fullName) const;
+    qsizetype Count() const { return qsizetype(items.size()); }
+
+private:
+    std::unordered_map<QString, std::unique_ptr<const CacheItem>> items;
+    // The same items by meta-object, so that a known class is found without building its name.
+    QHash<const QMetaObject *, const CacheItem *> byClass;
+};
+
+} // namespace JSONSerialization::Cache

@@ -1,0 +1,192 @@
+#include "JSONNode.h"
+#include "JSONParseException.h"
+
+#include <QTest>
+
+using JSONSerialization::JSONNode;
+using JSONSerialization::JSONParseException;
+
+class TestJSONNode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseAndWriteBack_data();
+    void parseAndWriteBack();
+    void parsedTreeKeepsOrderAndRepeatedNames();
+    void indentedText();
+    void builtTreeKeepsAppendedChildrenByReference();
+    void malformedTextThrows_data();
+    void malformedTextThrows();
+    void deepNestingNeedsNoStack_data();
+    void deepNestingNeedsNoStack();
+    void valueConversions_data();
+    void valueConversions();
+    void loneSurrogateStillGivesValidText();
+    void nonFiniteDoubleIsWrittenAsNull();
+};
+
+void TestJSONNode::parseAndWriteBack_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("repeated names in order") << QByteArray(R"({"b":1,"a":2,"b":3})");
+    QTest::newRow("nested") << QByteArray(R"({"Order":{"Lines":{"Line":{"Sku":"A"},"Line":{}}}})");
+    QTest::newRow("arrays") << QByteArray(R"([1,[],[true,false,null],{"x":[{}]}])");
+    QTest::newRow("64-bit limits")
+        << QByteArray(R"([9223372036854775807,-9223372036854775808,9007199254740993])");
+    QTest::newRow("doubles") << QByteArray(R"([0.1,-2.5,1e300,2.0])");
+    QTest::newRow("escapes and unicode")
+        << QByteArray(R"(["tab\there \"quoted\" \\ \u0001","Grüße 漢字 😀"])");
+    QTest::newRow("empty name") << QByteArray(R"({"":"x"})");
+    QTest::newRow("top-level scalar") << QByteArray("\"just text\"");
+    QTest::newRow("null") << QByteArray("null");
+}
+
+void TestJSONNode::parseAndWriteBack()
+{
+    QFETCH(QByteArray, json);
+    QCOMPARE(JSONNode::Parse(json).ToString(), json);
+}
+
+void TestJSONNode::parsedTreeKeepsOrderAndRepeatedNames()
+{
+    const JSONNode top = JSONNode::Parse(R"({"Numbers":{"Value":1,"Other":"x","Value":2}})");
+    QCOMPARE(top.ChildCount(), 1);
+    const JSONNode *numbers = top.Child(u"Numbers");
+    QVERIFY(numbers != nullptr);
+    QCOMPARE(numbers->Type(), JSONNode::Kind::Object);
+    QCOMPARE(numbers->ChildCount(), 3);
+    QCOMPARE(numbers->Child(0)->Name(), QStringLiteral("Value"));
+    QCOMPARE(numbers->Child(0)->IntegerValue(), 1);
+    QCOMPARE(numbers->Child(1)->StringValue(), QStringLiteral("x"));
+    QCOMPARE(numbers->Child(2)->IntegerValue(), 2);
+    QCOMPARE(numbers->Child(3), nullptr);
+    QCOMPARE(numbers->Child(-1), nullptr);
+    QCOMPARE(numbers->Child(u"Value")->IntegerValue(), 1);
+    QCOMPARE(numbers->Child(u"value"), nullptr);
+    QCOMPARE(numbers->Child(u"value", Qt::CaseInsensitive)->IntegerValue(), 1);
+}
+
+void TestJSONNode::indentedText()
+{
+    const JSONNode top = JSONNode::Parse(R"({"a":{"b":[1,2],"c":null},"d":{}})");
+    QCOMPARE(top.ToString(JSONNode::Format::Indented), QByteArray(R"({
+    "a": {
+        "b": [
+            1,
+            2
+        ],
+        "c": null
+    },
+    "d": {}
+})"));
+}
+
+void TestJSONNode::builtTreeKeepsAppendedChildrenByReference()
+{
+    JSONNode top;
+    JSONNode &root = top.AppendNode(QStringLiteral("Root"));
+    JSONNode &first = root.AppendNode(QStringLiteral("Item"));
+    JSONNode &second = root.AppendNode(QStringLiteral("Item"));
+    root.AppendNode(QStringLiteral("Nothing"));
+    // Filled after their siblings were appended.
+    first.SetIntegerValue(1);
+    second.AppendNode(QStringLiteral("Deep")).SetBooleanValue(true);
+    QCOMPARE(top.ToString(),
+             QByteArray(R"({"Root":{"Item":1,"Item":{"Deep":true},"Nothing":null}})"));
+}
+
+void TestJSONNode::malformedTextThrows_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("unclosed object") << QByteArray(R"({"a":1)") << 6;
+    QTest::newRow("missing colon") << QByteArray(R"({"a" 1})") << 5;
+    QTest::newRow("trailing text") << QByteArray("[1] x") << 4;
+    QTest::newRow("bare word") << QByteArray("nope") << 1;
+}
+
+void TestJSONNode::malformedTextThrows()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, offset);
+    try {
+        JSONNode::Parse(json);
+        QFAIL("no exception");
+    } catch (const JSONParseException &error) {
+        QCOMPARE(int(error.Offset()), offset);
+    }
+}
+
+void TestJSONNode::deepNestingNeedsNoStack_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QByteArray>("close");
+    QTest::newRow("arrays") << QByteArray("[") << QByteArray("]");
+    QTest::newRow("objects") << QByteArray(R"({"a":)") << QByteArray("}");
+}
+
+void TestJSONNode::deepNestingNeedsNoStack()
+{
+    // Far deeper than any call stack holds frames for: parsing, writing and releasing must
+    // all go without recursion.
+    QFETCH(QByteArray, open);
+    QFETCH(QByteArray, close);
+    constexpr int depth = 300'000;
+    const QByteArray json = open.repeated(depth) + "0" + close.repeated(depth);
+    const JSONNode top = JSONNode::Parse(json);
+    QCOMPARE(top.ToString(), json);
+}
+
+void TestJSONNode::valueConversions_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("integer");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<bool>("boolean");
+    QTest::newRow("text of digits") << QByteArray(R"(" 9007199254740993")") << " 9007199254740993"
+                                    << Q_INT64_C(9007199254740993) << 9007199254740992.0 << false;
+    QTest::newRow("text true") << QByteArray(R"("TRUE")") << "TRUE" << Q_INT64_C(0) << 0.0 << true;
+    QTest::newRow("integer") << QByteArray("-7") << "-7" << Q_INT64_C(-7) << -7.0 << true;
+    QTest::newRow("double") << QByteArray("2.75") << "2.75" << Q_INT64_C(2) << 2.75 << true;
+    QTest::newRow("huge double saturates")
+        << QByteArray("1e30") << "1e+30" << std::numeric_limits<qint64>::max() << 1e30 << true;
+    QTest::newRow("boolean") << QByteArray("true") << "true" << Q_INT64_C(1) << 1.0 << true;
+    QTest::newRow("null") << QByteArray("null") << "" << Q_INT64_C(0) << 0.0 << false;
+    QTest::newRow("object") << QByteArray(R"({"a":1})") << "" << Q_INT64_C(0) << 0.0 << false;
+}
+
+void TestJSONNode::valueConversions()
+{
+    QFETCH(QByteArray, json);
+    const JSONNode node = JSONNode::Parse(json);
+    QTEST(node.StringValue(), "text");
+    QTEST(node.IntegerValue(), "integer");
+    QTEST(node.DoubleValue(), "number");
+    QTEST(node.BooleanValue(), "boolean");
+}
+
+void TestJSONNode::loneSurrogateStillGivesValidText()
+{
+    JSONNode top;
+    top.AppendNode(QStringLiteral("Text"))
+        .SetStringValue(QString(QChar(0xD800)) + QStringLiteral("ab"));
+    const QByteArray json = top.ToString();
+    QCOMPARE(json, QByteArray("{\"Text\":\"\xEF\xBF\xBD"
+                              "ab\"}"));
+    QCOMPARE(JSONNode::Parse(json).Child(u"Text")->StringValue(), QStringLiteral(u"\uFFFDab"));
+}
+
+void TestJSONNode::nonFiniteDoubleIsWrittenAsNull()
+{
+    JSONNode top;
+    top.AppendNode(QStringLiteral("NaN")).SetDoubleValue(std::nan(""));
+    top.AppendNode(QStringLiteral("Inf")).SetDoubleValue(-std::numeric_limits<double>::infinity());
+    top.AppendNode(QStringLiteral("After")).SetIntegerValue(1);
+    QCOMPARE(top.ToString(), QByteArray(R"({"NaN":null,"Inf":null,"After":1})"));
+}
+
+QTEST_GUILESS_MAIN(TestJSONNode)
+#include "tst_jsonnode.moc"

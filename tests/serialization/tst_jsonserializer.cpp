@@ -1,0 +1,483 @@
+#include "Currency.h"
+#include "JSONSerializer.h"
+#include "Order.h"
+#include "SerializationException.h"
+#include "TypeInfo.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QTest>
+
+using namespace JSONSerialization;
+
+namespace Fixture {
+
+class Values : public QObject
+{
+    Q_OBJECT
+public:
+    enum Mood
+    {
+        Calm = 3,
+        Busy = 7
+    };
+    Q_ENUM(Mood)
+
+    Q_INVOKABLE Values() = default;
+
+private:
+    Q_PROPERTY(int Int32 MEMBER int32)
+    Q_PROPERTY(qint64 Int64 MEMBER int64)
+    Q_PROPERTY(qint64 Big MEMBER big)
+    Q_PROPERTY(bool Boolean MEMBER boolean)
+    Q_PROPERTY(QString String MEMBER string)
+    Q_PROPERTY(float Single MEMBER single)
+    Q_PROPERTY(double Double MEMBER number)
+    Q_PROPERTY(JSONSerialization::Currency Currency MEMBER currency)
+    Q_PROPERTY(QDateTime Date MEMBER date)
+    Q_PROPERTY(QDateTime NilDate MEMBER nilDate)
+    Q_PROPERTY(QColor Color MEMBER color)
+    Q_PROPERTY(Fixture::Values::Mood Mood MEMBER mood)
+    Q_PROPERTY(uchar Byte MEMBER byte)
+
+    int int32 = -12;
+    qint64 int64 = -1;
+    qint64 big = (Q_INT64_C(1) << 53) + 1;
+    bool boolean = true;
+    QString string = QStringLiteral("Grüße \"x\"");
+    float single = 1.5F;
+    double number = 0.1;
+    JSONSerialization::Currency currency = JSONSerialization::Currency::FromDouble(-7.25);
+    QDateTime date{QDate(2019, 3, 7), QTime(9, 5, 2), Qt::OffsetFromUTC, -12600};
+    QDateTime nilDate;
+    QColor color = QColor(0, 0, 255, 127);
+    Mood mood = Busy;
+    uchar byte = 5;
+};
+
+class Shape : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int Sides MEMBER sides)
+
+public:
+    Q_INVOKABLE explicit Shape(int sideCount = 0) : sides(sideCount) {}
+
+private:
+    int sides;
+};
+
+class Circle : public Shape
+{
+    Q_OBJECT
+    Q_PROPERTY(double Radius MEMBER radius)
+
+public:
+    Q_INVOKABLE Circle() = default;
+
+private:
+    double radius = 2.5;
+};
+
+class Unbuildable : public Shape
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit Unbuildable(int sideCount) : Shape(sideCount) {}
+};
+
+class Arrays : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<int> Empty MEMBER empty)
+    Q_PROPERTY(QList<qint64> Big MEMBER big)
+    Q_PROPERTY(QStringList Texts MEMBER texts)
+    Q_PROPERTY(QList<QDateTime> Dates MEMBER dates)
+    Q_PROPERTY(QList<QColor> Colors MEMBER colors)
+    Q_PROPERTY(QList<Fixture::Values::Mood> Moods MEMBER moods)
+    Q_PROPERTY(QList<uchar> Bytes MEMBER bytes)
+    Q_PROPERTY(QList<Fixture::Shape *> Shapes MEMBER shapes)
+    Q_PROPERTY(QList<Fixture::Shape *> Tagged MEMBER tagged)
+    Q_CLASSINFO("SerializeArrayElementName:Texts", "Item")
+    Q_CLASSINFO("SerializeClassInfo:Tagged", "")
+
+public:
+    Q_INVOKABLE Arrays() = default;
+
+    QList<int> empty;
+    QList<qint64> big{(Q_INT64_C(1) << 53) + 1, -1};
+    QStringList texts{QStringLiteral("a"), QStringLiteral("b")};
+    QList<QDateTime> dates{QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC), QDateTime()};
+    QList<QColor> colors{QColor(255, 0, 0)};
+    QList<Values::Mood> moods{Values::Busy, Values::Calm};
+    QList<uchar> bytes{1, 2};
+    QList<Shape *> shapes;
+    QList<Shape *> tagged;
+};
+
+class Holder : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Fixture::Shape *Tagged MEMBER tagged)
+    Q_PROPERTY(Fixture::Shape *Plain MEMBER plain)
+    Q_CLASSINFO("SerializeClassInfo:Tagged", "")
+
+public:
+    Q_INVOKABLE Holder() = default;
+
+    Shape *tagged = nullptr;
+    Shape *plain = nullptr;
+};
+
+class Node : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Fixture::Node *Next MEMBER next)
+    Q_PROPERTY(QList<Fixture::Node *> Children MEMBER children)
+
+public:
+    Q_INVOKABLE Node() = default;
+
+    Node *next = nullptr;
+    QList<Node *> children;
+};
+
+class Empty : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE Empty() = default;
+};
+
+} // namespace Fixture
+
+using namespace Fixture;
+
+namespace {
+
+QByteArray Written(const QObject &object)
+{
+    JSONSerializer serializer;
+    return serializer.Serialize(&object, QStringLiteral("Doc")).ToString();
+}
+
+// Nodes linked by Next, first to last.
+std::vector<std::unique_ptr<Node>> Chain(int length)
+{
+    std::vector<std::unique_ptr<Node>> nodes;
+    for (int index = 0; index < length; ++index) {
+        nodes.push_back(std::make_unique<Node>());
+        if (index > 0) {
+            nodes[std::size_t(index) - 1]->next = nodes.back().get();
+        }
+    }
+    return nodes;
+}
+
+} // namespace
+
+class TestJSONSerializer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void orderDocument();
+    void values_data();
+    void values();
+    void arrays();
+    void polymorphicObjects();
+    void sharedObjectIsWrittenTwice();
+    void classWithoutProperties();
+    void errors_data();
+    void errors();
+    void nilObjects();
+    void notSerializableFailsEveryTime();
+    void deepButFiniteGraph();
+    void messages_data();
+    void messages();
+    void throwIfMissingProperty();
+};
+
+void TestJSONSerializer::orderDocument()
+{
+    const std::unique_ptr<Shop::Order> order = Shop::Order::Example();
+    JSONSerializer serializer;
+    const JSONNode document = serializer.Serialize(order.get(), QStringLiteral("Order"));
+    QCOMPARE(document.Name(), QString());
+    QCOMPARE(document.ToString(JSONNode::Format::Indented), QByteArray(R"({
+    "Order": {
+        "Number": "42",
+        "Paid": true,
+        "Created": "2019-03-07T09:05:02+01:00",
+        "Ink": "FF000000",
+        "Lines": {
+            "Line": {
+                "Sku": "TEA-100",
+                "Quantity": 2,
+                "Price": 12.5
+            },
+            "Line": {
+                "Sku": "CUP-7",
+                "Quantity": 1,
+                "Price": 3.25
+            }
+        },
+        "Owner": null,
+        "remark": "Leave at the door"
+    }
+})"));
+}
+
+void TestJSONSerializer::values_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("Int32") << "Int32" << QByteArray("-12");
+    QTest::newRow("Int64 as text") << "Int64" << QByteArray(R"("-1")");
+    QTest::newRow("2^53 + 1 exactly") << "Big" << QByteArray(R"("9007199254740993")");
+    QTest::newRow("Boolean") << "Boolean" << QByteArray("true");
+    QTest::newRow("String") << "String" << QByteArray(R"("Grüße \"x\"")");
+    QTest::newRow("Single widened") << "Single" << QByteArray("1.5");
+    QTest::newRow("Double") << "Double" << QByteArray("0.1");
+    QTest::newRow("Currency") << "Currency" << QByteArray("-7.25");
+    QTest::newRow("Date") << "Date" << QByteArray(R"("2019-03-07T09:05:02-03:30")");
+    QTest::newRow("nil Date") << "NilDate" << QByteArray(R"("")");
+    QTest::newRow("Color") << "Color" << QByteArray(R"("0000FF80")");
+    QTest::newRow("enumeration") << "Mood" << QByteArray("7");
+    QTest::newRow("other type") << "Byte" << QByteArray("null");
+}
+
+void TestJSONSerializer::values()
+{
+    QFETCH(QString, member);
+    const Values values;
+    JSONSerializer serializer;
+    const JSONNode document = serializer.Serialize(&values, QStringLiteral("Doc"));
+    const JSONNode *node = document.Child(u"Doc")->Child(member);
+    QVERIFY(node != nullptr);
+    QTEST(node->ToString(), "json");
+}
+
+void TestJSONSerializer::arrays()
+{
+    Arrays arrays;
+    Circle circle;
+    Shape square(4);
+    arrays.shapes = {&circle, &square};
+    arrays.tagged = {&square, &circle};
+    QCOMPARE(Written(arrays),
+             QByteArray(R"({"Doc":{)"
+                        R"("Empty":null,)"
+                        R"("Big":{"Value":"9007199254740993","Value":"-1"},)"
+                        R"("Texts":{"Item":"a","Item":"b"},)"
+                        R"("Dates":{"Value":"2020-01-02T03:04:05+00:00","Value":""},)"
+                        R"("Colors":{"Value":"FF000000"},)"
+                        R"("Moods":{"Value":7,"Value":3},)"
+                        R"("Bytes":null,)"
+                        R"("Shapes":{"Value":{"Sides":0,"Radius":2.5},"Value":{"Sides":4}},)"
+                        R"("Tagged":{"Value":{"ClassType":"Fixture.Shape","Sides":4},)"
+                        R"("Value":{"ClassType":"Fixture.Circle","Sides":0,"Radius":2.5}}}})"));
+}
+
+void TestJSONSerializer::polymorphicObjects()
+{
+    // "ClassType" names the run-time class, first; never on the root or an untagged member.
+    Holder holder;
+    Circle circle;
+    holder.tagged = &circle;
+    holder.plain = &circle;
+    QCOMPARE(Written(holder),
+             QByteArray(R"({"Doc":{"Tagged":{"ClassType":"Fixture.Circle","Sides":0,"Radius":2.5},)"
+                        R"("Plain":{"Sides":0,"Radius":2.5}}})"));
+    QCOMPARE(Written(circle), QByteArray(R"({"Doc":{"Sides":0,"Radius":2.5}})"));
+}
+
+void TestJSONSerializer::sharedObjectIsWrittenTwice()
+{
+    // Reached twice, but never from itself: no cycle.
+    Node shared;
+    Node first;
+    Node second;
+    first.next = &shared;
+    second.next = &shared;
+    Node root;
+    root.children = {&first, &second, &shared};
+    QCOMPARE(Written(root),
+             QByteArray(R"({"Doc":{"Next":null,"Children":{)"
+                        R"("Value":{"Next":{"Next":null,"Children":null},"Children":null},)"
+                        R"("Value":{"Next":{"Next":null,"Children":null},"Children":null},)"
+                        R"("Value":{"Next":null,"Children":null}}}})"));
+}
+
+void TestJSONSerializer::classWithoutProperties()
+{
+    QCOMPARE(Written(Empty()), QByteArray(R"({"Doc":null})"));
+}
+
+void TestJSONSerializer::errors_data()
+{
+    QTest::addColumn<std::shared_ptr<QObject>>("root");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("root not serializable")
+        << std::shared_ptr<QObject>(std::make_shared<Unbuildable>(3)) << Q_INT64_C(1001)
+        << "Fixture.Unbuildable"
+        << "Doc";
+
+    auto holder = std::make_shared<Holder>();
+    holder->plain = new Unbuildable(3);
+    holder->plain->setParent(holder.get());
+    QTest::newRow("nested not serializable")
+        << std::shared_ptr<QObject>(holder) << Q_INT64_C(1001) << "Fixture.Unbuildable"
+        << "Doc/Plain";
+
+    auto self = std::make_shared<Node>();
+    self->next = self.get();
+    QTest::newRow("object holds itself")
+        << std::shared_ptr<QObject>(self) << Q_INT64_C(1017) << "Fixture.Node"
+        << "Doc/Next";
+
+    auto ring = std::make_shared<Node>();
+    auto other = new Node;
+    other->setParent(ring.get());
+    ring->next = other;
+    auto middle = new Node;
+    middle->setParent(ring.get());
+    other->children = {new Node, middle};
+    other->children[0]->setParent(ring.get());
+    middle->next = ring.get();
+    QTest::newRow("cycle through an array")
+        << std::shared_ptr<QObject>(ring) << Q_INT64_C(1017) << "Fixture.Node"
+        << "Doc/Next/Children/Value[1]/Next";
+
+    auto chain = std::make_shared<std::vector<std::unique_ptr<Node>>>(Chain(600));
+    QTest::newRow("nested too deeply")
+        << std::shared_ptr<QObject>(chain, chain->front().get()) << Q_INT64_C(1018)
+        << "Fixture.Node" << QStringLiteral("Doc") + QStringLiteral("/Next").repeated(512);
+}
+
+void TestJSONSerializer::errors()
+{
+    QFETCH(std::shared_ptr<QObject>, root);
+    JSONSerializer serializer;
+    try {
+        serializer.Serialize(root.get(), QStringLiteral("Doc"));
+        QFAIL("no exception");
+    } catch (const SerializationException &error) {
+        QTEST(error.ErrorNumber(), "number");
+        QTEST(error.ClassName(), "className");
+        QTEST(error.Path(), "path");
+    }
+}
+
+void TestJSONSerializer::nilObjects()
+{
+    JSONSerializer serializer;
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             serializer.Serialize(nullptr, QStringLiteral("Doc")));
+    Arrays arrays;
+    Circle circle;
+    arrays.shapes = {&circle, nullptr};
+    try {
+        serializer.Serialize(&arrays, QStringLiteral("Doc"));
+        QFAIL("no exception");
+    } catch (const std::invalid_argument &error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("Nil object at Doc/Shapes/Value[1]"));
+    }
+}
+
+void TestJSONSerializer::notSerializableFailsEveryTime()
+{
+    JSONSerializer serializer;
+    serializer.AddKnownClass(TypeInfo::Of<Unbuildable>());
+    const Unbuildable object(3);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            serializer.Serialize(&object, QStringLiteral("Doc"));
+            QFAIL("no exception");
+        } catch (const SerializationException &error) {
+            QCOMPARE(error.ErrorNumber(), 1001);
+        }
+    }
+}
+
+void TestJSONSerializer::deepButFiniteGraph()
+{
+    const auto chain = Chain(512);
+    JSONSerializer serializer;
+    const JSONNode document = serializer.Serialize(chain.front().get(), QStringLiteral("Doc"));
+    const JSONNode *node = document.Child(u"Doc");
+    int depth = 1;
+    while (node->Child(u"Next")->ChildCount() > 0) {
+        node = node->Child(u"Next");
+        ++depth;
+    }
+    QCOMPARE(depth, 512);
+}
+
+void TestJSONSerializer::messages_data()
+{
+    const QString path = QStringLiteral("Order/Lines/Line[2]/Sku");
+    QTest::addColumn<SerializationException>("error");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("1001") << SerializationException::NotSerializable("Shop.Line", path)
+                          << Q_INT64_C(1001)
+                          << "Class is not serializable, default constructor might be missing"
+                          << "Class is not serializable, default constructor might be missing "
+                             "(error 1001, Shop.Line, at Order/Lines/Line[2]/Sku)";
+    QTest::newRow("1002") << SerializationException::MissingProperty("Shop.Line", "Sku", path)
+                          << Q_INT64_C(1002)
+                          << "Expected property missing from the serialized data: Sku"
+                          << "Expected property missing from the serialized data: Sku "
+                             "(error 1002, Shop.Line, at Order/Lines/Line[2]/Sku)";
+    QTest::newRow("1003") << SerializationException::WrongRoot("Order", "Order", "Invoice")
+                          << Q_INT64_C(1003)
+                          << "Expected different JSON root. Expected root: Order but got: Invoice"
+                          << "Expected different JSON root. Expected root: Order but got: Invoice "
+                             "(error 1003, Order)";
+    QTest::newRow("1015") << SerializationException::MissingClassType("Shop.Order", "Owner",
+                                                                      "Order/Owner")
+                          << Q_INT64_C(1015) << "Expected extra type info on: Owner"
+                          << "Expected extra type info on: Owner (error 1015, Shop.Order, at "
+                             "Order/Owner)";
+    QTest::newRow("1016") << SerializationException::UnknownClass("Shop.Order", "Shop.Vip",
+                                                                  "Order/Owner")
+                          << Q_INT64_C(1016)
+                          << "Polymorphic class needs to be added as known class: Shop.Vip"
+                          << "Polymorphic class needs to be added as known class: Shop.Vip "
+                             "(error 1016, Shop.Order, at Order/Owner)";
+    QTest::newRow("1017") << SerializationException::Cycle("Shop.Node", "Doc/Next")
+                          << Q_INT64_C(1017)
+                          << "Object graph has a cycle, an object contains itself: Shop.Node"
+                          << "Object graph has a cycle, an object contains itself: Shop.Node "
+                             "(error 1017, Shop.Node, at Doc/Next)";
+    QTest::newRow("1018") << SerializationException::TooDeep("Shop.Node", 512, "Doc/Next")
+                          << Q_INT64_C(1018)
+                          << "Object graph nested deeper than 512 objects at class: Shop.Node"
+                          << "Object graph nested deeper than 512 objects at class: Shop.Node "
+                             "(error 1018, Shop.Node, at Doc/Next)";
+}
+
+void TestJSONSerializer::messages()
+{
+    QFETCH(SerializationException, error);
+    QTEST(error.ErrorNumber(), "number");
+    QTEST(error.Message(), "message");
+    QTEST(QString::fromUtf8(error.what()), "what");
+}
+
+void TestJSONSerializer::throwIfMissingProperty()
+{
+    JSONSerializer serializer;
+    QVERIFY(!serializer.ThrowIfMissingProperty());
+    serializer.SetThrowIfMissingProperty(true);
+    QVERIFY(serializer.ThrowIfMissingProperty());
+}
+
+QTEST_GUILESS_MAIN(TestJSONSerializer)
+#include "tst_jsonserializer.moc"
