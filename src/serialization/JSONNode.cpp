@@ -145,14 +145,21 @@ JSONNode::JSONNode(QString nodeName) : name(std::move(nodeName)) {}
 
 JSONNode::~JSONNode()
 {
-    // Released level by level from a local list: a deep tree would otherwise recurse through
-    // its destructors as deep as it is nested.
-    std::vector<std::unique_ptr<JSONNode>> pending = std::move(children);
+    // Nested children are moved to a local list and released from there, so that a deep tree
+    // does not recurse through its destructors as deep as it is nested.
+    if (children.empty()) {
+        return;
+    }
+    std::vector<std::vector<JSONNode>> pending;
+    pending.push_back(std::move(children));
     while (!pending.empty()) {
-        std::unique_ptr<JSONNode> node = std::move(pending.back());
+        std::vector<JSONNode> level = std::move(pending.back());
         pending.pop_back();
-        std::move(node->children.begin(), node->children.end(), std::back_inserter(pending));
-        node->children.clear();
+        for (JSONNode &child : level) {
+            if (!child.children.empty()) {
+                pending.push_back(std::move(child.children));
+            }
+        }
     }
 }
 
@@ -185,17 +192,22 @@ QByteArray JSONNode::ToString(Format format) const
     return {buffer.GetString(), qsizetype(buffer.GetSize())};
 }
 
-JSONNode &JSONNode::AppendNode(std::unique_ptr<JSONNode> child)
+JSONNode &JSONNode::AppendNode(JSONNode child)
 {
     if (kind != Kind::Object && kind != Kind::Array) {
         MakeObject();
     }
-    return *children.emplace_back(std::move(child));
+    return children.emplace_back(std::move(child));
 }
 
 JSONNode &JSONNode::AppendNode(QString childName)
 {
-    return AppendNode(std::make_unique<JSONNode>(std::move(childName)));
+    return AppendNode(JSONNode(std::move(childName)));
+}
+
+void JSONNode::ReserveChildren(qsizetype count)
+{
+    children.reserve(std::size_t(count));
 }
 
 void JSONNode::MakeObject()
@@ -213,14 +225,14 @@ const JSONNode *JSONNode::Child(qsizetype index) const
     if (index < 0 || index >= ChildCount()) {
         return nullptr;
     }
-    return children[std::size_t(index)].get();
+    return &children[std::size_t(index)];
 }
 
 const JSONNode *JSONNode::Child(QStringView childName, Qt::CaseSensitivity sensitivity) const
 {
-    for (const auto &child : children) {
-        if (QStringView(child->name).compare(childName, sensitivity) == 0) {
-            return child.get();
+    for (const JSONNode &child : children) {
+        if (QStringView(child.name).compare(childName, sensitivity) == 0) {
+            return &child;
         }
     }
     return nullptr;

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <memory>
 #include <variant>
 #include <vector>
 
@@ -49,10 +48,13 @@ public:
     const QString &Name() const { return name; }
     Kind Type() const { return kind; }
 
-    // Turns a null or scalar node into an object and keeps the child; the returned reference
-    // stays valid as long as this node lives.
-    JSONNode &AppendNode(std::unique_ptr<JSONNode> child);
+    // Turns a null or scalar node into an object and appends the child. Children live inside
+    // their parent, so the returned reference stays valid until the next child is appended to
+    // this node: fill a child before appending its next sibling.
+    JSONNode &AppendNode(JSONNode child);
     JSONNode &AppendNode(QString childName);
+    // Room for that many children without moving them again.
+    void ReserveChildren(qsizetype count);
     // An empty object or array, e.g. for "{}" and "[]"; appended children become its members
     // or elements.
     void MakeObject();
@@ -84,7 +86,7 @@ private:
     QString name;
     Kind kind = Kind::Null;
     Scalar value;
-    std::vector<std::unique_ptr<JSONNode>> children;
+    std::vector<JSONNode> children;
 };
 
 } // namespace JSONSerialization

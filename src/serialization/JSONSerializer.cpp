@@ -95,6 +95,7 @@ void JSONSerializer::SerializeClass(const QObject *object, JSONNode &target, boo
         throw SerializationException::TooDeep(item.Name(), GraphPath::MaximumDepth,
                                               path.ToString());
     }
+    target.ReserveChildren(item.Count() + (withClassInfo ? 1 : 0));
     if (withClassInfo) {
         target.AppendNode(QStringLiteral("ClassType")).SetStringValue(item.Name());
     }
@@ -146,8 +147,10 @@ void JSONSerializer::SerializeArray(JSONNode &member, const QVariant &array,
     if (elementKind == ValueKind::Array || elementKind == ValueKind::Other) {
         return;
     }
+    const auto elements = array.value<QSequentialIterable>();
+    member.ReserveChildren(elements.size());
     qsizetype index = 0;
-    for (const QVariant &element : array.value<QSequentialIterable>()) {
+    for (const QVariant &element : elements) {
         JSONNode &node = member.AppendNode(name);
         if (elementKind == ValueKind::Class) {
             path.EnterElement(name, index);

@@ -15,7 +15,7 @@ private slots:
     void parseAndWriteBack();
     void parsedTreeKeepsOrderAndRepeatedNames();
     void indentedText();
-    void builtTreeKeepsAppendedChildrenByReference();
+    void builtTree();
     void malformedTextThrows_data();
     void malformedTextThrows();
     void deepNestingNeedsNoStack_data();
@@ -82,18 +82,28 @@ void TestJSONNode::indentedText()
 })"));
 }
 
-void TestJSONNode::builtTreeKeepsAppendedChildrenByReference()
+void TestJSONNode::builtTree()
 {
+    JSONNode list(QStringLiteral("List"));
+    list.MakeArray();
+    list.AppendNode(QStringLiteral("ignored in arrays")).SetDoubleValue(0.5);
+    list.AppendNode(QString()).MakeObject();
+
     JSONNode top;
     JSONNode &root = top.AppendNode(QStringLiteral("Root"));
-    JSONNode &first = root.AppendNode(QStringLiteral("Item"));
+    root.AppendNode(QStringLiteral("Item")).SetIntegerValue(1);
     JSONNode &second = root.AppendNode(QStringLiteral("Item"));
-    root.AppendNode(QStringLiteral("Nothing"));
-    // Filled after their siblings were appended.
-    first.SetIntegerValue(1);
     second.AppendNode(QStringLiteral("Deep")).SetBooleanValue(true);
-    QCOMPARE(top.ToString(),
-             QByteArray(R"({"Root":{"Item":1,"Item":{"Deep":true},"Nothing":null}})"));
+    second.AppendNode(QStringLiteral("Text")).SetStringValue(QStringLiteral("x"));
+    root.AppendNode(QStringLiteral("Nothing"));
+    root.AppendNode(std::move(list));
+    QCOMPARE(top.ToString(), QByteArray(R"({"Root":{"Item":1,"Item":{"Deep":true,"Text":"x"},)"
+                                        R"("Nothing":null,"List":[0.5,{}]}})"));
+    // A value replaces the children, and a child turns a scalar into an object.
+    root.SetStringValue(QStringLiteral("flat"));
+    QCOMPARE(top.ToString(), QByteArray(R"({"Root":"flat"})"));
+    root.AppendNode(QStringLiteral("Again")).SetIntegerValue(2);
+    QCOMPARE(top.ToString(), QByteArray(R"({"Root":{"Again":2}})"));
 }
 
 void TestJSONNode::malformedTextThrows_data()

@@ -1,0 +1,363 @@
+#include "ComparisonReporter.h"
+#include "Currency.h"
+#include "JSONSerializer.h"
+#include "XmlText.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QObject>
+#include <benchmark/benchmark.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+using JSONSerialization::Currency;
+using JSONSerialization::JSONNode;
+using JSONSerialization::JSONSerializer;
+using JSONSerialization::XmlText::ColorToXmlString;
+using JSONSerialization::XmlText::DateToXmlString;
+
+namespace Bench {
+
+// A line with one property of every value kind.
+class Line : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Sku MEMBER sku)
+    Q_PROPERTY(int Quantity MEMBER quantity)
+    Q_PROPERTY(qint64 Serial MEMBER serial)
+    Q_PROPERTY(bool Gift MEMBER gift)
+    Q_PROPERTY(float Weight MEMBER weight)
+    Q_PROPERTY(double Discount MEMBER discount)
+    Q_PROPERTY(JSONSerialization::Currency Price MEMBER price)
+    Q_PROPERTY(QDateTime Shipped MEMBER shipped)
+    Q_PROPERTY(QColor Colour MEMBER colour)
+
+public:
+    Q_INVOKABLE explicit Line(QObject *parent = nullptr) : QObject(parent) {}
+
+    QString sku;
+    int quantity = 0;
+    qint64 serial = 0;
+    bool gift = false;
+    float weight = 0;
+    double discount = 0;
+    Currency price;
+    QDateTime shipped;
+    QColor colour;
+};
+
+class Customer : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Name MEMBER name)
+    Q_PROPERTY(int Level MEMBER level)
+
+public:
+    Q_INVOKABLE explicit Customer(QObject *parent = nullptr) : QObject(parent) {}
+
+    QString name;
+    int level = 0;
+};
+
+// Arrays of objects and of values, a polymorphic nested object, an enumeration, a rename.
+class Order : public QObject
+{
+    Q_OBJECT
+public:
+    enum Status
+    {
+        Open,
+        Paid,
+        Shipped
+    };
+    Q_ENUM(Status)
+
+private:
+    Q_PROPERTY(qint64 Number MEMBER number)
+    Q_PROPERTY(Bench::Order::Status State MEMBER state)
+    Q_PROPERTY(QDateTime Created MEMBER created)
+    Q_PROPERTY(Bench::Customer *Owner MEMBER owner)
+    Q_PROPERTY(QStringList Tags MEMBER tags)
+    Q_PROPERTY(QList<Bench::Line *> Lines MEMBER lines)
+    Q_PROPERTY(QString Note MEMBER note)
+    Q_CLASSINFO("SerializeClassInfo:Owner", "")
+    Q_CLASSINFO("SerializeArrayElementName:Tags", "Tag")
+    Q_CLASSINFO("SerializeArrayElementName:Lines", "Line")
+    Q_CLASSINFO("SerializeRename:Note", "remark")
+
+public:
+    Q_INVOKABLE explicit Order(QObject *parent = nullptr) : QObject(parent) {}
+
+    qint64 number = 0;
+    Status state = Open;
+    QDateTime created;
+    Customer *owner = nullptr;
+    QStringList tags;
+    QList<Line *> lines;
+    QString note;
+};
+
+class Batch : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<Bench::Order *> Orders MEMBER orders)
+    Q_CLASSINFO("SerializeArrayElementName:Orders", "Order")
+
+public:
+    Q_INVOKABLE explicit Batch(QObject *parent = nullptr) : QObject(parent) {}
+
+    QList<Order *> orders;
+};
+
+} // namespace Bench
+
+namespace {
+
+using namespace Bench;
+
+// 1,000 orders of 20 lines each; the batch owns all objects.
+const Batch &Orders()
+{
+    static const std::unique_ptr<Batch> batch = [] {
+        auto result = std::make_unique<Batch>();
+        const QDateTime start(QDate(2019, 3, 7), QTime(9, 5, 2), Qt::OffsetFromUTC, 3600);
+        for (int o = 0; o < 1000; ++o) {
+            auto *order = new Order(result.get());
+            order->number = (Q_INT64_C(1) << 40) + o;
+            order->state = Order::Status(o % 3);
+            order->created = start.addSecs(o * 3600);
+            order->owner = new Customer(order);
+            order->owner->name = QStringLiteral("Kunde Müller %1").arg(o);
+            order->owner->level = o % 5;
+            order->tags = {QStringLiteral("express"), QStringLiteral("gift wrap")};
+            order->note = QStringLiteral("Bitte \"vorsichtig\" liefern, Nr. %1").arg(o);
+            for (int l = 0; l < 20; ++l) {
+                auto *line = new Line(order);
+                line->sku = QStringLiteral("SKU-%1-%2").arg(o).arg(l);
+                line->quantity = l + 1;
+                line->serial = Q_INT64_C(9007199254740993) + l;
+                line->gift = l % 2 == 0;
+                line->weight = 0.25F * float(l);
+                line->discount = 0.05 * l;
+                line->price = Currency::FromDouble(1.99 + l);
+                line->shipped = start.addDays(l);
+                line->colour = QColor(l * 10, 255 - l, 3 * l, 255 - l);
+                order->lines << line;
+            }
+            result->orders << order;
+        }
+        return result;
+    }();
+    return *batch;
+}
+
+QByteArray Ours(JSONSerializer &serializer)
+{
+    return serializer.Serialize(&Orders(), QStringLiteral("Batch")).ToString();
+}
+
+// What a Qt developer writes by hand: QJsonObject per object. It can neither repeat a name nor
+// keep member order, so arrays become JSON arrays and members come out sorted.
+QByteArray Literal()
+{
+    QJsonArray orders;
+    for (const Order *order : Orders().orders) {
+        QJsonObject owner;
+        owner[QStringLiteral("ClassType")] = QStringLiteral("Bench.Customer");
+        owner[QStringLiteral("Name")] = order->owner->name;
+        owner[QStringLiteral("Level")] = order->owner->level;
+        QJsonArray lines;
+        for (const Line *line : order->lines) {
+            QJsonObject json;
+            json[QStringLiteral("Sku")] = line->sku;
+            json[QStringLiteral("Quantity")] = line->quantity;
+            json[QStringLiteral("Serial")] = QString::number(line->serial);
+            json[QStringLiteral("Gift")] = line->gift;
+            json[QStringLiteral("Weight")] = double(line->weight);
+            json[QStringLiteral("Discount")] = line->discount;
+            json[QStringLiteral("Price")] = line->price.ToDouble();
+            json[QStringLiteral("Shipped")] = DateToXmlString(line->shipped);
+            json[QStringLiteral("Colour")] = ColorToXmlString(line->colour);
+            lines.append(json);
+        }
+        QJsonObject json;
+        json[QStringLiteral("Number")] = QString::number(order->number);
+        json[QStringLiteral("State")] = int(order->state);
+        json[QStringLiteral("Created")] = DateToXmlString(order->created);
+        json[QStringLiteral("Owner")] = owner;
+        json[QStringLiteral("Tags")] = QJsonArray::fromStringList(order->tags);
+        json[QStringLiteral("Lines")] = lines;
+        json[QStringLiteral("remark")] = order->note;
+        orders.append(json);
+    }
+    QJsonObject batch;
+    batch[QStringLiteral("Orders")] = orders;
+    QJsonObject top;
+    top[QStringLiteral("Batch")] = batch;
+    return QJsonDocument(top).toJson(QJsonDocument::Compact);
+}
+
+// The practical limit: RapidJSON's writer fed field by field, giving our very text.
+class RapidJsonLiteral
+{
+public:
+    QByteArray Write()
+    {
+        buffer.Clear();
+        writer.Reset(buffer);
+        writer.StartObject();
+        Key("Batch");
+        writer.StartObject();
+        Key("Orders");
+        writer.StartObject();
+        for (const Order *order : Orders().orders) {
+            Key("Order");
+            WriteOrder(*order);
+        }
+        writer.EndObject();
+        writer.EndObject();
+        writer.EndObject();
+        return {buffer.GetString(), qsizetype(buffer.GetSize())};
+    }
+
+private:
+    void WriteOrder(const Order &order)
+    {
+        writer.StartObject();
+        Key("Number");
+        Text(QString::number(order.number));
+        Key("State");
+        writer.Int(order.state);
+        Key("Created");
+        Text(DateToXmlString(order.created));
+        Key("Owner");
+        writer.StartObject();
+        Key("ClassType");
+        Text(QStringLiteral("Bench.Customer"));
+        Key("Name");
+        Text(order.owner->name);
+        Key("Level");
+        writer.Int(order.owner->level);
+        writer.EndObject();
+        Key("Tags");
+        writer.StartObject();
+        for (const QString &tag : order.tags) {
+            Key("Tag");
+            Text(tag);
+        }
+        writer.EndObject();
+        Key("Lines");
+        writer.StartObject();
+        for (const Line *line : order.lines) {
+            Key("Line");
+            WriteLine(*line);
+        }
+        writer.EndObject();
+        Key("remark");
+        Text(order.note);
+        writer.EndObject();
+    }
+
+    void WriteLine(const Line &line)
+    {
+        writer.StartObject();
+        Key("Sku");
+        Text(line.sku);
+        Key("Quantity");
+        writer.Int(line.quantity);
+        Key("Serial");
+        Text(QString::number(line.serial));
+        Key("Gift");
+        writer.Bool(line.gift);
+        Key("Weight");
+        writer.Double(double(line.weight));
+        Key("Discount");
+        writer.Double(line.discount);
+        Key("Price");
+        writer.Double(line.price.ToDouble());
+        Key("Shipped");
+        Text(DateToXmlString(line.shipped));
+        Key("Colour");
+        Text(ColorToXmlString(line.colour));
+        writer.EndObject();
+    }
+
+    void Key(const char *name) { writer.Key(name); }
+
+    void Text(const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        writer.String(utf8.constData(), rapidjson::SizeType(utf8.size()));
+    }
+
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer;
+};
+
+template <typename Write> void Measure(benchmark::State &state, Write write)
+{
+    Orders();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray json = write();
+        bytes += json.size();
+        benchmark::DoNotOptimize(json.constData());
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+void SerializeOurs(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    Measure(state, [&serializer] { return Ours(serializer); });
+}
+
+void SerializeLiteral(benchmark::State &state)
+{
+    Measure(state, Literal);
+}
+
+void SerializeRapidJson(benchmark::State &state)
+{
+    RapidJsonLiteral literal;
+    JSONSerializer serializer;
+    if (literal.Write() != Ours(serializer)) {
+        state.SkipWithError("the hand-written RapidJSON text differs from ours");
+        return;
+    }
+    Measure(state, [&literal] { return literal.Write(); });
+}
+
+// Where our time goes: the node tree alone, without the text.
+void TreeOnlyOurs(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    Orders();
+    for (auto _ : state) {
+        const JSONNode document = serializer.Serialize(&Orders(), QStringLiteral("Batch"));
+        benchmark::DoNotOptimize(&document);
+    }
+}
+
+} // namespace
+
+// "Literal" is the QJsonDocument code a Qt developer writes by hand; "VsRapidJson" pairs ours
+// with the hand-fed RapidJSON writer, the practical limit.
+BENCHMARK(SerializeOurs)->Name("Serialize/Ours")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(SerializeLiteral)->Name("Serialize/Literal")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(SerializeOurs)->Name("VsRapidJson/Ours")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(SerializeRapidJson)
+    ->Name("VsRapidJson/Literal")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(TreeOnlyOurs)->Name("SerializeTreeOnly")->Unit(benchmark::kMillisecond)->MinTime(2);
+
+int main(int argc, char **argv)
+{
+    return RunComparedBenchmarks(argc, argv);
+}
+
+#include "bench_serialization.moc"
