@@ -2,6 +2,7 @@
 
 #include <QMetaMethod>
 #include <QObject>
+#include <array>
 #include <stdexcept>
 
 namespace JSONSerialization {
@@ -27,8 +28,8 @@ std::unique_ptr<QObject> ConstructorInfo::Invoke() const
                                     " needs arguments");
     }
     QObject *instance = nullptr;
-    void *arguments[] = {&instance};
-    owner->static_metacall(QMetaObject::CreateInstance, index, arguments);
+    std::array<void *, 1> arguments{&instance};
+    owner->static_metacall(QMetaObject::CreateInstance, index, arguments.data());
     return std::unique_ptr<QObject>(instance);
 }
 

@@ -60,13 +60,13 @@ bool JSONTreeBuilder::Double(double value)
     return true;
 }
 
-bool JSONTreeBuilder::RawNumber(const char *, unsigned, bool)
+bool JSONTreeBuilder::RawNumber(const char * /*text*/, unsigned /*length*/, bool /*copy*/)
 {
     // Only sent with kParseNumbersAsStringsFlag, which the parser does not use.
     return false;
 }
 
-bool JSONTreeBuilder::String(const char *text, unsigned length, bool)
+bool JSONTreeBuilder::String(const char *text, unsigned length, bool /*copy*/)
 {
     NextValue().SetStringValue(QString::fromUtf8(text, qsizetype(length)));
     return true;
@@ -80,13 +80,13 @@ bool JSONTreeBuilder::StartObject()
     return true;
 }
 
-bool JSONTreeBuilder::Key(const char *text, unsigned length, bool)
+bool JSONTreeBuilder::Key(const char *text, unsigned length, bool /*copy*/)
 {
     pendingName = QString::fromUtf8(text, qsizetype(length));
     return true;
 }
 
-bool JSONTreeBuilder::EndObject(unsigned)
+bool JSONTreeBuilder::EndObject(unsigned /*memberCount*/)
 {
     return Close();
 }
@@ -99,7 +99,7 @@ bool JSONTreeBuilder::StartArray()
     return true;
 }
 
-bool JSONTreeBuilder::EndArray(unsigned)
+bool JSONTreeBuilder::EndArray(unsigned /*elementCount*/)
 {
     return Close();
 }

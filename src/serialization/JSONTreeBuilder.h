@@ -23,7 +23,7 @@ public:
     bool Int64(std::int64_t value);
     bool Uint64(std::uint64_t value);
     bool Double(double value);
-    bool RawNumber(const char *text, unsigned length, bool copy);
+    static bool RawNumber(const char *text, unsigned length, bool copy);
     bool String(const char *text, unsigned length, bool copy);
     bool StartObject();
     bool Key(const char *text, unsigned length, bool copy);

@@ -340,10 +340,10 @@ void TestJSONSerializer::errors_data()
         << "Doc/Next";
 
     auto ring = std::make_shared<Node>();
-    auto other = new Node;
+    auto *other = new Node;
     other->setParent(ring.get());
     ring->next = other;
-    auto middle = new Node;
+    auto *middle = new Node;
     middle->setParent(ring.get());
     other->children = {new Node, middle};
     other->children[0]->setParent(ring.get());
