@@ -21,15 +21,47 @@ constexpr std::size_t OffsetLength = 6;
 // offset to whole seconds afterwards removes the difference again.
 constexpr double HoursPerMinute = 0.0166666667;
 
+// The writers fill a small buffer digit by digit: they run once per date or colour value of
+// a document, where formatting through QString::arg cost more than all the rest.
+
 // The fields have room for two digits; wider values keep their last two.
-QString TwoDigits(int value)
+char16_t *PutTwoDigits(char16_t *out, int value)
 {
-    return QStringLiteral("%1").arg(value % 100, 2, 10, QLatin1Char('0'));
+    value %= 100;
+    *out++ = char16_t(u'0' + value / 10);
+    *out++ = char16_t(u'0' + value % 10);
+    return out;
 }
 
-QString HexPair(int channel)
+char16_t *PutNumber(char16_t *out, int value)
 {
-    return QStringLiteral("%1").arg(channel, 2, 16, QLatin1Char('0')).toUpper();
+    if (value < 0) {
+        *out++ = u'-';
+    }
+    std::array<char16_t, 10> digits{};
+    std::size_t count = 0;
+    auto magnitude = std::abs(qint64{value});
+    do {
+        digits[count++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) {
+        *out++ = digits[--count];
+    }
+    return out;
+}
+
+char16_t *PutHexPair(char16_t *out, int channel)
+{
+    constexpr std::u16string_view hexDigits = u"0123456789ABCDEF";
+    *out++ = hexDigits[std::size_t(channel >> 4) & 0xF];
+    *out++ = hexDigits[std::size_t(channel) & 0xF];
+    return out;
+}
+
+QString FromBuffer(const char16_t *begin, const char16_t *end)
+{
+    return QString::fromUtf16(begin, end - begin);
 }
 
 [[noreturn]] void ThrowMalformed(const QString &text)
@@ -142,19 +174,36 @@ QString DateToXmlString(const QDateTime &date)
     const int year = day.year() > 0 ? day.year() : day.year() + 1;
     const int offsetSeconds = date.offsetFromUtc();
     const int absoluteOffset = std::abs(offsetSeconds);
+    std::array<char16_t, 32> buffer{};
+    char16_t *out = PutNumber(buffer.data(), year);
+    *out++ = u'-';
+    out = PutTwoDigits(out, day.month());
+    *out++ = u'-';
+    out = PutTwoDigits(out, day.day());
+    *out++ = u'T';
+    out = PutTwoDigits(out, time.hour());
+    *out++ = u':';
+    out = PutTwoDigits(out, time.minute());
+    *out++ = u':';
+    out = PutTwoDigits(out, time.second());
+    *out++ = offsetSeconds < 0 ? u'-' : u'+';
     // Whole minutes by integer division: the integer part of the hours' fraction × 60, free of a
     // double's rounding (a fraction of 1/60 h times 60 may come out just below 1).
-    return QStringLiteral("%1-%2-%3T%4:%5:%6%7%8:%9")
-        .arg(QString::number(year), TwoDigits(day.month()), TwoDigits(day.day()),
-             TwoDigits(time.hour()), TwoDigits(time.minute()), TwoDigits(time.second()),
-             offsetSeconds < 0 ? QStringLiteral("-") : QStringLiteral("+"),
-             TwoDigits(absoluteOffset / 3600), TwoDigits(absoluteOffset % 3600 / 60));
+    out = PutTwoDigits(out, absoluteOffset / 3600);
+    *out++ = u':';
+    out = PutTwoDigits(out, absoluteOffset % 3600 / 60);
+    return FromBuffer(buffer.data(), out);
 }
 
 QString ColorToXmlString(const QColor &color)
 {
-    return HexPair(color.red()) + HexPair(color.green()) + HexPair(color.blue()) +
-           HexPair(255 - color.alpha());
+    const QColor rgb = color.toRgb();
+    std::array<char16_t, 8> buffer{};
+    char16_t *out = PutHexPair(buffer.data(), rgb.red());
+    out = PutHexPair(out, rgb.green());
+    out = PutHexPair(out, rgb.blue());
+    out = PutHexPair(out, 255 - rgb.alpha());
+    return FromBuffer(buffer.data(), out);
 }
 
 QDateTime DateFromXmlString(const QString &text)
