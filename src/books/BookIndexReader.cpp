@@ -6,6 +6,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -116,7 +117,9 @@ public:
             // Parsing in place keeps the text where it is until the whole file is read.
             indexText = std::string_view(text, length);
             break;
-        case Field::TextColor: item.TextColor = TextColor::FromIndexText(value()); break;
+        case Field::TextColor:
+            item.TextColor = TextColor::FromIndexText(std::string_view(text, length));
+            break;
         default: break;
         }
         return true;
@@ -182,8 +185,9 @@ std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fil
         throw fail(QStringLiteral("missing or empty"));
     }
     IndexHandler handler(searchIndex);
-    // Every entry has one "Docid" key; counting them spares the list its regrowing.
-    handler.items.reserve(std::size_t(json.count("\"Docid\"")));
+    // Every entry is one object, so the count of braces (a few more where texts hold braces)
+    // spares the list its regrowing.
+    handler.items.reserve(std::size_t(std::count(json.cbegin(), json.cend(), '{')));
     rapidjson::InsituStringStream stream(json.data());
     rapidjson::Reader reader;
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag;

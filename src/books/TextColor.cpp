@@ -1,64 +1,98 @@
 #include "TextColor.h"
 
-#include <QString>
+#include <QByteArray>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace TextColor {
 
 namespace {
 
-int HexDigitValue(QChar c)
+// Only ASCII matters here, so the UTF-8 bytes are read as they are, without a conversion.
+
+int HexDigitValue(char c)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') {
-        return u - u'0';
+    if (c >= '0' && c <= '9') {
+        return c - '0';
     }
-    if (u >= u'a' && u <= u'f') {
-        return u - u'a' + 10;
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
     }
-    if (u >= u'A' && u <= u'F') {
-        return u - u'A' + 10;
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
     }
     return -1;
 }
 
-qsizetype DecimalPrefixLength(QStringView text)
+bool IsDigit(char c)
 {
-    qsizetype end = 0;
-    const auto digitsFrom = [&text](qsizetype at) {
-        while (at < text.size() && text[at].isDigit() && text[at].unicode() < 128) {
-            ++at;
+    return c >= '0' && c <= '9';
+}
+
+std::string_view SkipBlanks(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+double HexValue(std::string_view digits)
+{
+    double value = 0;
+    for (const char c : digits) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0) {
+            break;
         }
-        return at;
-    };
-    if (end < text.size() && (text[end] == u'+' || text[end] == u'-')) {
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+std::size_t DigitsFrom(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && IsDigit(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// A decimal number at the start of text (optional sign, digits, fraction, exponent); 0 when
+// there is none.
+double DecimalValue(std::string_view text)
+{
+    std::size_t end = 0;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) {
         ++end;
     }
-    const qsizetype integerEnd = digitsFrom(end);
-    qsizetype mantissaEnd = integerEnd;
+    const std::size_t integerEnd = DigitsFrom(text, end);
     bool hasDigits = integerEnd > end;
-    if (mantissaEnd < text.size() && text[mantissaEnd] == u'.') {
-        const qsizetype fractionEnd = digitsFrom(mantissaEnd + 1);
+    std::size_t mantissaEnd = integerEnd;
+    if (mantissaEnd < text.size() && text[mantissaEnd] == '.') {
+        const std::size_t fractionEnd = DigitsFrom(text, mantissaEnd + 1);
         hasDigits = hasDigits || fractionEnd > mantissaEnd + 1;
         mantissaEnd = fractionEnd;
     }
     if (!hasDigits) {
         return 0;
     }
-    if (mantissaEnd < text.size() && (text[mantissaEnd] == u'e' || text[mantissaEnd] == u'E')) {
-        qsizetype exponentStart = mantissaEnd + 1;
-        if (exponentStart < text.size() && (text[exponentStart] == u'+' || text[exponentStart] == u'-')) {
+    std::size_t numberEnd = mantissaEnd;
+    if (mantissaEnd < text.size() && (text[mantissaEnd] == 'e' || text[mantissaEnd] == 'E')) {
+        std::size_t exponentStart = mantissaEnd + 1;
+        if (exponentStart < text.size() && (text[exponentStart] == '+' || text[exponentStart] == '-')) {
             ++exponentStart;
         }
-        const qsizetype exponentEnd = digitsFrom(exponentStart);
+        const std::size_t exponentEnd = DigitsFrom(text, exponentStart);
         if (exponentEnd > exponentStart) {
-            return exponentEnd;
+            numberEnd = exponentEnd;
         }
     }
-    return mantissaEnd;
+    // from_chars takes no leading "+".
+    const std::size_t from = text[0] == '+' ? 1 : 0;
+    double value = 0;
+    const auto result = std::from_chars(text.data() + from, text.data() + numberEnd, value);
+    return result.ec == std::errc() ? value : 0;
 }
 
 // Truncates toward zero and keeps the low 32 bits, so eight hexadecimal digits survive whole.
@@ -70,46 +104,53 @@ quint32 ToColorValue(double number)
     return static_cast<quint32>(static_cast<std::int64_t>(std::trunc(number)));
 }
 
+bool IsBlack(std::string_view text)
+{
+    constexpr std::string_view black = "black";
+    if (text.size() != black.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < black.size(); ++i) {
+        if ((text[i] | 0x20) != black[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-double LeadingNumber(QStringView text)
+double LeadingNumber(std::string_view text)
 {
-    qsizetype start = 0;
-    while (start < text.size() && (text[start] == u' ' || text[start] == u'\t')) {
-        ++start;
+    text = SkipBlanks(text);
+    if (text.size() >= 2 && text[0] == '&' && (text[1] == 'h' || text[1] == 'H')) {
+        return HexValue(text.substr(2));
     }
-    text = text.mid(start);
-    if (text.size() >= 2 && text[0] == u'&' && (text[1] == u'h' || text[1] == u'H')) {
-        double value = 0;
-        for (qsizetype i = 2; i < text.size(); ++i) {
-            const int digit = HexDigitValue(text[i]);
-            if (digit < 0) {
-                break;
-            }
-            value = value * 16 + digit;
-        }
-        return value;
-    }
-    const qsizetype length = DecimalPrefixLength(text);
-    if (length == 0) {
+    return DecimalValue(text);
+}
+
+quint32 FromIndexText(std::string_view utf8)
+{
+    if (IsBlack(utf8)) {
         return 0;
     }
-    bool ok = false;
-    const double value = text.first(length).toDouble(&ok);
-    return ok ? value : 0;
+    const std::size_t hash = utf8.find('#');
+    if (hash == std::string_view::npos) {
+        return ToColorValue(LeadingNumber(utf8));
+    }
+    // The "#" reads as "&h00". Before it, a number ends at the "&" at the latest; with nothing
+    // but blanks before it, the hexadecimal digits after it make the number.
+    const std::string_view head = utf8.substr(0, hash);
+    if (SkipBlanks(head).empty()) {
+        return ToColorValue(HexValue(utf8.substr(hash + 1)));
+    }
+    return ToColorValue(LeadingNumber(head));
 }
 
 quint32 FromIndexText(QStringView text)
 {
-    if (text.compare(u"Black", Qt::CaseInsensitive) == 0) {
-        return 0;
-    }
-    QString number = text.toString();
-    const qsizetype hash = number.indexOf(QLatin1Char('#'));
-    if (hash >= 0) {
-        number.replace(hash, 1, QStringLiteral("&h00"));
-    }
-    return ToColorValue(LeadingNumber(number));
+    const QByteArray utf8 = text.toUtf8();
+    return FromIndexText(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 QColor ToQColor(quint32 value)

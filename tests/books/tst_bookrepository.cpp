@@ -127,6 +127,9 @@ void TestBookRepository::textColor_data()
     QTest::newRow("colour name") << "red" << 0U;
     QTest::newRow("stops at first non-digit") << "#FF00zz" << 0x0000FF00U;
     QTest::newRow("decimal number") << "255" << 255U;
+    QTest::newRow("blanks before the hash") << "  #0000FF" << 0x000000FFU;
+    QTest::newRow("number before the hash ends there") << "12#FF0000" << 12U;
+    QTest::newRow("signed fraction truncates") << "-7.9" << quint32(-7);
     QTest::newRow("eight digits keep the transparency byte") << "&h80FF0000" << 0x80FF0000U;
 }
 
