@@ -13,12 +13,13 @@ void BookSearchIndex::Append(std::string_view utf8)
 
 void BookSearchIndex::Reorder(std::span<const quint32> order)
 {
-    std::string reordered;
+    QByteArray reordered;
     reordered.reserve(buffer.size());
     std::vector<quint32> reorderedOffsets{0};
     reorderedOffsets.reserve(offsets.size());
     for (const quint32 entry : order) {
-        reordered += LoweredIndexOf(entry);
+        const std::string_view text = LoweredIndexOf(entry);
+        reordered.append(text.data(), qsizetype(text.size()));
         reorderedOffsets.push_back(quint32(reordered.size()));
     }
     buffer = std::move(reordered);
@@ -37,7 +38,7 @@ std::vector<std::size_t> BookSearchIndex::Matching(const SearchQuery &query) con
         }
         return matches;
     }
-    const std::string_view all(buffer);
+    const std::string_view all(buffer.constData(), std::size_t(buffer.size()));
     for (std::size_t hit = query.FindKeyWord(all, 0); hit != std::string_view::npos;) {
         const auto next = std::upper_bound(offsets.begin(), offsets.end(), quint32(hit));
         const auto entry = std::size_t(next - offsets.begin()) - 1;

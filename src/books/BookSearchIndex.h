@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QByteArray>
 
 #include <span>
 #include <string>
@@ -23,13 +23,13 @@ public:
 
     std::string_view LoweredIndexOf(std::size_t entry) const
     {
-        return std::string_view(buffer).substr(offsets[entry], offsets[entry + 1] - offsets[entry]);
+        return {buffer.constData() + offsets[entry], offsets[entry + 1] - offsets[entry]};
     }
 
     // The entries whose text matches query, in ascending order.
     std::vector<std::size_t> Matching(const SearchQuery &query) const;
 
 private:
-    std::string buffer;
+    QByteArray buffer;
     std::vector<quint32> offsets{0};
 };

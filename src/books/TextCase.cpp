@@ -84,14 +84,10 @@ char32_t DecodeUtf8(const unsigned char *&read, const unsigned char *end)
     return codePoint;
 }
 
-} // namespace
-
-void AppendLowered(QStringView text, std::string &out)
+// Lowers text into out, which has room for four bytes per unit of text (more than any lowered
+// character needs); returns the end of what was written.
+char *LowerInto(QStringView text, char *out)
 {
-    // Four bytes per UTF-16 unit is more than any lowered character needs.
-    const std::size_t start = out.size();
-    out.resize(start + 4 * std::size_t(text.size()));
-    char *write = out.data() + start;
     const char16_t *read = text.utf16();
     const char16_t *const end = read + text.size();
     while (read != end) {
@@ -100,8 +96,8 @@ void AppendLowered(QStringView text, std::string &out)
         while (asciiEnd != end && *asciiEnd < 0x80) {
             ++asciiEnd;
         }
-        for (; read != asciiEnd; ++read, ++write) {
-            *write = AsciiLower(char(*read));
+        for (; read != asciiEnd; ++read, ++out) {
+            *out = AsciiLower(char(*read));
         }
         if (read == end) {
             break;
@@ -113,27 +109,50 @@ void AppendLowered(QStringView text, std::string &out)
         } else if (QChar::isSurrogate(unit)) {
             codePoint = QChar::ReplacementCharacter;
         }
-        write = PutUtf8(QChar::toLower(codePoint), write);
+        out = PutUtf8(QChar::toLower(codePoint), out);
     }
-    out.resize(std::size_t(write - out.data()));
+    return out;
+}
+
+char *LowerInto(std::string_view utf8, char *out)
+{
+    const auto *read = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *const end = read + utf8.size();
+    while (read != end) {
+        for (; read != end && *read < 0x80; ++read, ++out) {
+            *out = AsciiLower(char(*read));
+        }
+        if (read != end) {
+            out = PutUtf8(QChar::toLower(DecodeUtf8(read, end)), out);
+        }
+    }
+    return out;
+}
+
+template <typename Text, typename Buffer>
+void AppendTo(Text text, Buffer &out)
+{
+    const auto start = out.size();
+    out.resize(start + 4 * decltype(start)(text.size()));
+    char *const end = LowerInto(text, out.data() + start);
+    out.resize(decltype(start)(end - out.data()));
+}
+
+} // namespace
+
+void AppendLowered(QStringView text, std::string &out)
+{
+    AppendTo(text, out);
 }
 
 void AppendLowered(std::string_view utf8, std::string &out)
 {
-    const std::size_t start = out.size();
-    out.resize(start + 4 * utf8.size());
-    char *write = out.data() + start;
-    const auto *read = reinterpret_cast<const unsigned char *>(utf8.data());
-    const auto *const end = read + utf8.size();
-    while (read != end) {
-        for (; read != end && *read < 0x80; ++read, ++write) {
-            *write = AsciiLower(char(*read));
-        }
-        if (read != end) {
-            write = PutUtf8(QChar::toLower(DecodeUtf8(read, end)), write);
-        }
-    }
-    out.resize(std::size_t(write - out.data()));
+    AppendTo(utf8, out);
+}
+
+void AppendLowered(std::string_view utf8, QByteArray &out)
+{
+    AppendTo(utf8, out);
 }
 
 std::string Lowered(QStringView text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringView>
 
 #include <string>
@@ -15,6 +16,8 @@ void AppendLowered(QStringView text, std::string &out);
 // utf8 holds UTF-8 bytes, such as an entry name or a search text read from the archive;
 // malformed sequences become U+FFFD.
 void AppendLowered(std::string_view utf8, std::string &out);
+// The same into a byte array, which leaves the room it grows by unfilled until written.
+void AppendLowered(std::string_view utf8, QByteArray &out);
 
 std::string Lowered(QStringView text);
 std::string Lowered(std::string_view utf8);
