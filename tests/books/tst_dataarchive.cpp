@@ -304,6 +304,8 @@ void TestDataArchive::findsEntriesBeyondTheSixteenBitCount()
         }
         writer.Close();
     }
+    // The writer's zip64 end record carries the full count.
+    QCOMPARE(ArchiveFile::Open(ArchivePath())->EntryCount(), quint64(count));
     DataArchive archive(ArchivePath());
     QCOMPARE(archive.GetFile(u"0_de.html"), QByteArray("0"));
     QCOMPARE(archive.GetFile(u"65536_de.html"), QByteArray("65536"));
