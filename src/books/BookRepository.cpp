@@ -70,6 +70,17 @@ const BookSearchIndex &BookRepository::SearchIndex(Book book) const
 
 namespace {
 
+// The book's entries as the list the tree and the filter work on.
+std::vector<const QentoItem *> EntriesOf(std::span<const QentoItem> items)
+{
+    std::vector<const QentoItem *> entries;
+    entries.reserve(items.size());
+    for (const QentoItem &item : items) {
+        entries.push_back(&item);
+    }
+    return entries;
+}
+
 void Show(BookTreeModel &tree, std::span<const QentoItem> book,
           std::span<const QentoItem *const> entries)
 {
@@ -82,12 +93,7 @@ void Show(BookTreeModel &tree, std::span<const QentoItem> book,
 void BookRepository::LoadBook(BookTreeModel &tree, Book book) const
 {
     const auto items = Items(book);
-    std::vector<const QentoItem *> entries;
-    entries.reserve(items.size());
-    for (const QentoItem &item : items) {
-        entries.push_back(&item);
-    }
-    Show(tree, items, entries);
+    Show(tree, items, EntriesOf(items));
 }
 
 void BookRepository::LoadFilteredBook(BookTreeModel &tree, Book book,
@@ -99,12 +105,7 @@ void BookRepository::LoadFilteredBook(BookTreeModel &tree, Book book,
         return;
     }
     const std::vector<std::size_t> matches = SearchIndex(book).Matching(SearchQuery(searchText));
-    std::vector<const QentoItem *> allEntries;
-    allEntries.reserve(items.size());
-    for (const QentoItem &item : items) {
-        allEntries.push_back(&item);
-    }
-    const EntryGroups entriesById(allEntries, &QentoItem::Id);
+    const EntryGroups entriesById(EntriesOf(items), &QentoItem::Id);
     FilteredList filtered(items, entriesById);
     for (const std::size_t match : matches) {
         filtered.AddWithAncestors(items[match]);

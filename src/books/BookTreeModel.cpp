@@ -10,11 +10,6 @@ const QentoItem *BookTreeModel::ItemData(const QModelIndex &index) const
     return node == nullptr ? nullptr : node->item;
 }
 
-void BookTreeModel::RemoveAllNodes()
-{
-    SetNodes({}, 0);
-}
-
 void BookTreeModel::SetNodes(std::vector<Node> newNodes, int newRootCount)
 {
     beginResetModel();

@@ -33,8 +33,6 @@ public:
     // The entry of the node at index; null for an invalid index.
     const QentoItem *ItemData(const QModelIndex &index) const;
 
-    // Empties the tree.
-    void RemoveAllNodes();
     // Replaces the whole tree: roots are nodes[0, rootCount), each node's children are
     // nodes[firstChild, firstChild + childCount).
     void SetNodes(std::vector<Node> nodes, int rootCount);

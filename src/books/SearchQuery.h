@@ -24,7 +24,6 @@ public:
     std::size_t FindKeyWord(std::string_view lowered, std::size_t from) const;
     std::size_t KeyWordSize() const { return words[keyWord].size(); }
 
-    bool IsEmpty() const { return empty; }
 
 private:
     bool empty = true;

@@ -118,8 +118,10 @@ bool IsBlack(std::string_view text)
     return true;
 }
 
-} // namespace
-
+// The number at the start of text, as the index files' colours are read: leading blanks are
+// skipped, "&h" introduces hexadecimal digits, otherwise a decimal number with optional sign,
+// fraction and exponent; reading stops at the first character that does not fit; 0 when
+// there is no number.
 double LeadingNumber(std::string_view text)
 {
     text = SkipBlanks(text);
@@ -128,6 +130,8 @@ double LeadingNumber(std::string_view text)
     }
     return DecimalValue(text);
 }
+
+} // namespace
 
 quint32 FromIndexText(std::string_view utf8)
 {

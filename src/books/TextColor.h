@@ -16,10 +16,4 @@ quint32 FromIndexText(QStringView text);
 
 QColor ToQColor(quint32 value);
 
-// The number at the start of text, as the index files' colours are read: leading blanks are
-// skipped, "&h" introduces hexadecimal digits, otherwise a decimal number with optional sign,
-// fraction and exponent; reading stops at the first character that does not fit; 0 when
-// there is no number.
-double LeadingNumber(std::string_view text);
-
 } // namespace TextColor
