@@ -1,6 +1,8 @@
 #include "App.h"
 
 #include "BookRepository.h"
+#include "HtmlView.h"
+#include "MainMenuBar.h"
 #include "MainWindow.h"
 #include "MessageDialogs.h"
 
@@ -8,11 +10,10 @@
 
 namespace {
 
-// Runs before QApplication's constructor: WebEngine shares OpenGL contexts with the widgets,
-// which Qt requires to be declared before the application object exists.
+// Runs before QApplication's constructor, where the page view's settings must be made.
 int &BeforeApplication(int &argc)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    HtmlView::PrepareApplication();
     return argc;
 }
 
@@ -21,6 +22,7 @@ int &BeforeApplication(int &argc)
 App::App(int &argc, char **argv) : QApplication(BeforeApplication(argc), argv)
 {
     setApplicationVersion(QStringLiteral("5.2.0.19"));
+    MainMenuBar::Instance();
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Close);
     // Queued, so that the start sequence runs once the event loop has started.
     QMetaObject::invokeMethod(this, GuardedSlot(this, &App::Open), Qt::QueuedConnection);

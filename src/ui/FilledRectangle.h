@@ -9,7 +9,6 @@ class FilledRectangle : public QWidget
 public:
     explicit FilledRectangle(const QColor &fillColor, QWidget *parent = nullptr);
 
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

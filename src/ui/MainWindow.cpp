@@ -2,11 +2,18 @@
 
 #include "BookRepository.h"
 #include "BookTreeModel.h"
+#include "EntryLink.h"
 #include "FilledRectangle.h"
+#include "HtmlView.h"
 #include "LastResort.h"
+#include "MainMenuBar.h"
+#include "PageCompleter.h"
 #include "SearchField.h"
 #include "TreeRowDelegate.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -14,13 +21,12 @@
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 #include <memory>
+#include <stdexcept>
 
 #ifdef Q_OS_WIN
 #include <QLibrary>
 #include <qt_windows.h>
-#include <stdexcept>
 #endif
 
 using GlobalModule::Book;
@@ -48,6 +54,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Orlenta Student"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
+    setMenuBar(&MainMenuBar::Instance());
     CreateControls();
     LayOutControls();
     // The splitter reparents the tree, which on Windows may give it a new native window; the
@@ -78,8 +85,10 @@ void MainWindow::CreateControls()
     auto *client = new QWidget(this);
     setCentralWidget(client);
 
-    PageView = new QWebEngineView(client);
+    PageView = new HtmlView(client);
     PageView->setObjectName(QStringLiteral("PageView"));
+    PageView->SetCancelLoad([this](const QString &url) { return PageView_CancelLoad(url); });
+    RegisterPageViewHandlers();
 
     Rectangle1 = new FilledRectangle(bandColor, client);
     Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
@@ -104,6 +113,8 @@ void MainWindow::CreateControls()
     TreeView1->setModel(treeModel);
     // Every load replaces all nodes with a model reset; the book is always shown expanded.
     connect(treeModel, &QAbstractItemModel::modelReset, TreeView1, &QTreeView::expandAll);
+    connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            GuardedSlot(this, &MainWindow::TreeView1_SelectionChanged));
 
     WindowSplitter1 = new QSplitter(Qt::Horizontal, client);
     WindowSplitter1->setObjectName(QStringLiteral("WindowSplitter1"));
@@ -184,5 +195,72 @@ void MainWindow::SearchControl1_Search()
         LoadBook();
     } else {
         GlobalModule::Books().LoadFilteredBook(*treeModel, currentBook, text);
+    }
+}
+
+void MainWindow::TreeView1_SelectionChanged()
+{
+    const QModelIndexList selected = TreeView1->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        return;
+    }
+    const QentoItem *item = treeModel->ItemData(selected.first());
+    if (item == nullptr) {
+        throw std::logic_error("a tree node without its entry");
+    }
+    LoadPage(item->Docid);
+}
+
+void MainWindow::LoadPage(qint64 docid)
+{
+    const QByteArray storedPage =
+        GlobalModule::GetFile(QString::number(docid) + QStringLiteral("_de.html"));
+    // Relative references in a page resolve against the temporary folder; nothing is written
+    // there.
+    PageView->LoadPage(PageCompleter::CompletePage(storedPage),
+                       QUrl::fromLocalFile(QDir::tempPath() + QLatin1Char('/')));
+}
+
+// Entry links are the program's to follow; every other URL the view loads itself. A link
+// whose number cannot be read leads nowhere: the page stays as it is.
+bool MainWindow::PageView_CancelLoad(const QString &url)
+{
+    if (!EntryLink::IsEntryLink(url)) {
+        return false;
+    }
+    if (const std::optional<qint64> docid = EntryLink::DocumentNumber(url)) {
+        LoadPage(*docid);
+    }
+    return true;
+}
+
+// The edit items act on the page while it has the focus, and on the search field while that
+// has it. "&Delete" does nothing in a page, and "&Undo" has no handler at all.
+void MainWindow::RegisterPageViewHandlers()
+{
+    struct EditHandler
+    {
+        const char *item;
+        QWebEnginePage::WebAction pageAction;
+        const char *fieldSlot;
+    };
+    static constexpr EditHandler handlers[] = {
+        {"EditCut", QWebEnginePage::Cut, "cut"},
+        {"EditCopy", QWebEnginePage::Copy, "copy"},
+        {"EditPaste", QWebEnginePage::Paste, "paste"},
+        {"EditSelectAll", QWebEnginePage::SelectAll, "selectAll"},
+    };
+    const MainMenuBar &menus = MainMenuBar::Instance();
+    for (const EditHandler &handler : handlers) {
+        connect(&menus.EditItem(QLatin1String(handler.item)), &QAction::triggered, this,
+                [this, handler] {
+                    QWidget *focused = QApplication::focusWidget();
+                    if (focused != nullptr &&
+                        (focused == PageView || PageView->isAncestorOf(focused))) {
+                        PageView->triggerPageAction(handler.pageAction);
+                    } else if (focused == SearchControl1) {
+                        QMetaObject::invokeMethod(SearchControl1, handler.fieldSlot);
+                    }
+                });
     }
 }

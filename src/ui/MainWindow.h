@@ -6,9 +6,9 @@
 
 class BookTreeModel;
 class FilledRectangle;
+class HtmlView;
 class QSplitter;
 class QTreeView;
-class QWebEngineView;
 class SearchField;
 
 // The program's only window: the orange band with the search field, the book tree on the left
@@ -30,6 +30,9 @@ public:
 
     // Fills the tree with the whole current book.
     void LoadBook();
+    // Shows the page of the entry with this document number: an empty page when the archive
+    // has none.
+    void LoadPage(qint64 docid);
 
 private:
     void CreateControls();
@@ -38,8 +41,11 @@ private:
     void TreeView1_Open();
     void WindowSplitter1_Open();
     void SearchControl1_Search();
+    void TreeView1_SelectionChanged();
+    bool PageView_CancelLoad(const QString &url);
+    void RegisterPageViewHandlers();
 
-    QWebEngineView *PageView = nullptr;
+    HtmlView *PageView = nullptr;
     FilledRectangle *Rectangle1 = nullptr;
     SearchField *SearchControl1 = nullptr;
     QTreeView *TreeView1 = nullptr;

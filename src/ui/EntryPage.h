@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWebEnginePage>
+#include <functional>
+
+// The page of the page view. Before the engine follows any URL it asks the CancelLoad hook,
+// which answers true when the program has handled the URL itself and the view must not load
+// it. Entry links arrive with the text the page wrote (see PageSchemes).
+class EntryPage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    using CancelLoadHook = std::function<bool(const QString &url)>;
+
+    EntryPage(QWebEngineProfile *profile, QObject *parent);
+
+    void SetCancelLoad(CancelLoadHook hook);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+private:
+    CancelLoadHook cancelLoad;
+};

@@ -1,0 +1,86 @@
+#include "HtmlView.h"
+
+#include "PageSchemeHandler.h"
+#include "PageSchemes.h"
+
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <algorithm>
+
+namespace {
+
+const QString HtmlType = QStringLiteral("text/html;charset=UTF-8");
+
+// The engine loads content handed to setContent as a percent-encoded data URL and refuses one
+// longer than 2 MiB; such pages come through the scheme handler instead.
+bool FitsInDataUrl(const QByteArray &html)
+{
+    constexpr qsizetype maximumUrlLength = 2 * 1024 * 1024;
+    const auto escaped = std::count_if(html.begin(), html.end(), [](char c) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~';
+        return !unreserved;
+    });
+    const qsizetype urlLength = QStringLiteral("data:,").size() + HtmlType.size() + html.size() +
+                                2 * static_cast<qsizetype>(escaped);
+    return urlLength <= maximumUrlLength;
+}
+
+QWebEngineScript LinkClickScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("entry-links"));
+    script.setSourceCode(PageSchemes::LinkClickScript());
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    // Its own world: the page's scripts neither see nor disturb it.
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
+
+} // namespace
+
+HtmlView::HtmlView(QWidget *parent)
+    : QWebEngineView(parent),
+      // A profile without a storage name is off the record: cache and cookies stay in memory.
+      profile(new QWebEngineProfile(this)), schemeHandler(new PageSchemeHandler(profile)),
+      entryPage(new EntryPage(profile, this))
+{
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->installUrlSchemeHandler(PageSchemes::EntryScheme, schemeHandler);
+    profile->installUrlSchemeHandler(PageSchemes::OwnScheme, schemeHandler);
+    profile->scripts()->insert(LinkClickScript());
+    setPage(entryPage);
+}
+
+// The page must go before its profile, which is a child of the view and would otherwise be
+// deleted first.
+HtmlView::~HtmlView()
+{
+    delete entryPage;
+}
+
+void HtmlView::PrepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    PageSchemes::Register();
+}
+
+void HtmlView::LoadPage(const QByteArray &html, const QUrl &baseUrl)
+{
+    if (FitsInDataUrl(html)) {
+        entryPage->setContent(html, HtmlType, baseUrl);
+    } else {
+        entryPage->load(schemeHandler->Hold(html));
+    }
+}
+
+void HtmlView::SetCancelLoad(EntryPage::CancelLoadHook hook)
+{
+    entryPage->SetCancelLoad(std::move(hook));
+}

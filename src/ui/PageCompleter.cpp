@@ -1,0 +1,96 @@
+#include "PageCompleter.h"
+
+#include "UikitLibrary.h"
+
+#include <array>
+#include <vector>
+
+namespace PageCompleter {
+
+const QByteArrayView BodyTag(
+    R"(<body oncontextmenu="return false;" onselectstart="return false;" unselectable="on" )"
+    R"(style="-moz-user-select: none; -webkit-user-select: none; -ms-user-select:none; )"
+    R"(user-select:none;-o-user-select:none;" >)");
+
+namespace {
+
+struct Marker
+{
+    QByteArrayView text; // lower case
+    QByteArrayView replacement;
+};
+
+struct Match
+{
+    qsizetype position;
+    const Marker *marker;
+};
+
+std::array<Marker, 4> Markers()
+{
+    return {{{"<body>", BodyTag},
+             {"{uikitjs}", UikitLibrary::Script()},
+             {"{uikitcss}", UikitLibrary::StyleSheet()},
+             {"{uikiticons}", UikitLibrary::IconScript()}}};
+}
+
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsWithIgnoringCase(QByteArrayView text, qsizetype position, QByteArrayView lowerMarker)
+{
+    if (text.size() - position < lowerMarker.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < lowerMarker.size(); ++i) {
+        if (Lower(text[position + i]) != lowerMarker[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// One sweep finds every marker; since no replacement contains a marker, this equals replacing
+// the four markers one after the other. The result is then written once at its final size.
+QByteArray CompletePage(QByteArrayView storedPage)
+{
+    static const std::array<Marker, 4> markers = Markers();
+
+    std::vector<Match> matches;
+    qsizetype completedSize = storedPage.size();
+    for (qsizetype position = 0; position < storedPage.size(); ++position) {
+        const char c = storedPage[position];
+        if (c != '<' && c != '{') {
+            continue;
+        }
+        for (const Marker &marker : markers) {
+            if (StartsWithIgnoringCase(storedPage, position, marker.text)) {
+                matches.push_back({position, &marker});
+                completedSize += marker.replacement.size() - marker.text.size();
+                position += marker.text.size() - 1;
+                break;
+            }
+        }
+    }
+
+    QByteArray completed(completedSize, Qt::Uninitialized);
+    char *out = completed.data();
+    qsizetype copiedUpTo = 0;
+    const auto append = [&out](QByteArrayView text) {
+        std::copy(text.begin(), text.end(), out);
+        out += text.size();
+    };
+    for (const Match &match : matches) {
+        append(storedPage.sliced(copiedUpTo, match.position - copiedUpTo));
+        append(match.marker->replacement);
+        copiedUpTo = match.position + match.marker->text.size();
+    }
+    append(storedPage.sliced(copiedUpTo));
+    return completed;
+}
+
+} // namespace PageCompleter
