@@ -13,9 +13,9 @@ namespace {
 
 const QString HtmlType = QStringLiteral("text/html;charset=UTF-8");
 
-// The engine loads content handed to setContent as a percent-encoded data URL and refuses one
-// longer than 2 MiB; such pages come through the scheme handler instead.
-bool FitsInDataUrl(const QByteArray &html)
+} // namespace
+
+bool HtmlView::FitsInDataUrl(const QByteArray &html)
 {
     constexpr qsizetype maximumUrlLength = 2 * 1024 * 1024;
     const auto escaped = std::count_if(html.begin(), html.end(), [](char c) {
@@ -28,6 +28,8 @@ bool FitsInDataUrl(const QByteArray &html)
                                 2 * static_cast<qsizetype>(escaped);
     return urlLength <= maximumUrlLength;
 }
+
+namespace {
 
 QWebEngineScript LinkClickScript()
 {

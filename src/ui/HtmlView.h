@@ -31,6 +31,10 @@ public:
 
     void SetCancelLoad(EntryPage::CancelLoadHook hook);
 
+    // Whether the engine takes html as a data URL, which it limits to 2 MiB after
+    // percent-encoding; larger pages come through the program's own scheme.
+    static bool FitsInDataUrl(const QByteArray &html);
+
 private:
     QWebEngineProfile *profile;
     PageSchemeHandler *schemeHandler;

@@ -318,7 +318,8 @@ void TestMainWindow::searchFiltersOrReloads()
     QVERIFY(tree.selectionModel()->hasSelection());
 
     QTest::keyClicks(&field, text);
-    QCOMPARE(BookFixture::Render(*tree.model()), WholeArzneimittel); // typing alone searches nothing
+    QCOMPARE(BookFixture::Render(*tree.model()),
+             WholeArzneimittel); // typing alone searches nothing
     QTest::keyClick(&field, Qt::Key_Return);
     if (afterwards == u"empty and submit") {
         field.selectAll();
@@ -348,7 +349,8 @@ void TestMainWindow::blanksOnlyAreSearchedUnchanged()
     auto &field = Find<SearchField>(window, "SearchControl1");
     QTest::keyClicks(&field, blanks);
     QTest::keyClick(&field, Qt::Key_Return);
-    QCOMPARE(BookFixture::Render(*Find<QTreeView>(window, "TreeView1").model()), BookFixture::Render(filtered));
+    QCOMPARE(BookFixture::Render(*Find<QTreeView>(window, "TreeView1").model()),
+             BookFixture::Render(filtered));
 }
 
 QTEST_MAIN(TestMainWindow)

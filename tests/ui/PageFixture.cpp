@@ -1,0 +1,61 @@
+#include "PageFixture.h"
+
+#include "ZipWriter.h"
+
+namespace PageFixture {
+
+namespace {
+
+// One book: the preface (Docid 1234, Id 7) with a child whose page is missing.
+const QByteArray Arzneimittel = R"([
+{"Docid": 1234, "Id": 7, "ParentId": -1, "NameDe": "Vorwort", "NameEn": "", "NameEs": "",
+ "NamePinyin": "", "NameChin": "", "Reihenfolge": 1, "TextColor": "Black", "Index": "Vorwort"},
+{"Docid": 404, "Id": 8, "ParentId": 7, "NameDe": "Ohne Seite", "NameEn": "", "NameEs": "",
+ "NamePinyin": "", "NameChin": "", "Reihenfolge": 2, "TextColor": "Black", "Index": "Ohne"},
+{"Docid": 123, "Id": 9, "ParentId": -1, "NameDe": "Kapitel", "NameEn": "", "NameEs": "",
+ "NamePinyin": "", "NameChin": "", "Reihenfolge": 3, "TextColor": "Black", "Index": "Kapitel"}
+])";
+
+QByteArray Page(const QByteArray &title, const QByteArray &body)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+           "</title><style>{uikitcss}</style><script>{uikitjs}</script>"
+           "<script>{UIKITICONS}</script></head><BODY>" +
+           body + "<span uk-icon=\"icon: world\"></span></body></html>";
+}
+
+// Each written form of an entry link, and links that lead nowhere or away.
+const QByteArray Links = R"(
+<a id="plain" href="docid://1234">1234</a>
+<a id="slash" href="docid://1234/">1234/</a>
+<a id="true" href="DOCID://1234_TRUE/">1234_TRUE</a>
+<a id="false" href="docid://1234_false">1234_false</a>
+<a id="zeros" href="docid://00123">00123</a>
+<a id="negative" href="docid://-5">-5</a>
+<a id="large" href="docid://9007199254740993">9007199254740993</a>
+<a id="letters" href="docid://abc">abc</a>
+<a id="empty" href="docid://">leer</a>
+<a id="web" href="https://orlenta.invalid/">web</a>
+)";
+
+} // namespace
+
+void WriteArchive(const QString &path)
+{
+    ZipWriter archive(path);
+    archive.Add(QStringLiteral("Arzneimittel.json"), Arzneimittel);
+    for (const char *book : {"Rezepturen", "Akupunktur", "Fertigarzneien"}) {
+        archive.Add(QLatin1String(book) + QStringLiteral(".json"), "[]");
+    }
+    archive.Add(QStringLiteral("1234_de.html"), Page("Seite 1234", Links));
+    for (const char *docid : {"123", "-5", "9007199254740993"}) {
+        archive.Add(QLatin1String(docid) + QStringLiteral("_de.html"),
+                    Page("Seite " + QByteArray(docid), ""));
+    }
+    // Far beyond what a data URL may carry.
+    archive.Add(QStringLiteral("5000000_de.html"),
+                Page("Seite 5000000", "<p>" + QByteArray(5'000'000, 'x') + "</p>"));
+    archive.Close();
+}
+
+} // namespace PageFixture

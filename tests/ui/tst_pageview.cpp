@@ -1,0 +1,227 @@
+#include "BookRepository.h"
+#include "HtmlView.h"
+#include "MainWindow.h"
+#include "PageFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+class TestPageView : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { HtmlView::PrepareApplication(); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void selectingAnEntryShowsItsCompletedPage();
+    void arrowKeysShowEachPage();
+    void missingPageIsEmpty();
+    void entryLinksLeadToTheirPage_data();
+    void entryLinksLeadToTheirPage();
+    void brokenEntryLinksChangeNothing_data();
+    void brokenEntryLinksChangeNothing();
+    void webLinksLoadInTheView();
+    void pagesOfAnySizeShow();
+    void pagesAtTheDataUrlLimitShow();
+
+private:
+    QVariant Evaluate(const QString &script);
+    QString ShownTitle() { return Evaluate(QStringLiteral("document.title")).toString(); }
+    // Runs what and waits until the view has finished the load it starts.
+    template <typename What> bool LoadsAPage(What what);
+    void Select(int row);
+
+    MainWindow *window = nullptr;
+    HtmlView *view = nullptr;
+    QTreeView *tree = nullptr;
+};
+
+QVariant TestPageView::Evaluate(const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000)) {
+        qWarning("no answer to %s", qPrintable(script));
+    }
+    return result;
+}
+
+template <typename What> bool TestPageView::LoadsAPage(What what)
+{
+    QSignalSpy finished(view, &QWebEngineView::loadFinished);
+    what();
+    return finished.wait(20000) && finished.constFirst().constFirst().toBool();
+}
+
+void TestPageView::Select(int row)
+{
+    tree->setCurrentIndex(tree->model()->index(row, 0));
+}
+
+void TestPageView::initTestCase()
+{
+    PageFixture::WriteArchive(QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/qento.zip"));
+    GlobalModule::SetBooks(std::make_unique<BookRepository>());
+    window = &MainWindow::Instance();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    view = window->findChild<HtmlView *>(QStringLiteral("PageView"));
+    tree = window->findChild<QTreeView *>(QStringLiteral("TreeView1"));
+    QVERIFY(view != nullptr && tree != nullptr);
+}
+
+// Widgets and WebEngine pages must go before the application object does.
+void TestPageView::cleanupTestCase()
+{
+    MainWindow::DestroyInstance();
+}
+
+void TestPageView::init()
+{
+    tree->clearSelection();
+    QVERIFY(LoadsAPage([this] { window->LoadPage(1234); }));
+    QCOMPARE(ShownTitle(), QStringLiteral("Seite 1234"));
+}
+
+void TestPageView::selectingAnEntryShowsItsCompletedPage()
+{
+    window->LoadPage(404);
+    QVERIFY(LoadsAPage([this] { Select(0); }));
+    QCOMPARE(ShownTitle(), QStringLiteral("Seite 1234"));
+    QCOMPARE(Evaluate(QStringLiteral("UIkit.version")).toString(), QStringLiteral("3.1.4"));
+    // The icon script registered its icons: UIkit drew the world icon as SVG.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Evaluate(QStringLiteral("document.querySelectorAll('[uk-icon] svg').length")).toInt() == 1,
+        10000);
+    QCOMPARE(Evaluate(QStringLiteral("document.body.getAttribute('oncontextmenu')")).toString(),
+             QStringLiteral("return false;"));
+    QCOMPARE(Evaluate(QStringLiteral("getComputedStyle(document.body).userSelect")).toString(),
+             QStringLiteral("none"));
+
+    // A selection that ends with nothing selected leaves the page as it is.
+    tree->clearSelection();
+    QTest::qWait(200);
+    QCOMPARE(ShownTitle(), QStringLiteral("Seite 1234"));
+}
+
+void TestPageView::arrowKeysShowEachPage()
+{
+    QVERIFY(LoadsAPage([this] { Select(0); }));
+    tree->setFocus();
+    QVERIFY(LoadsAPage([this] { QTest::keyClick(tree, Qt::Key_Down); }));
+    QCOMPARE(ShownTitle(), QString()); // "Ohne Seite" has no page
+    QVERIFY(LoadsAPage([this] { QTest::keyClick(tree, Qt::Key_Down); }));
+    QCOMPARE(ShownTitle(), QStringLiteral("Seite 123"));
+    QVERIFY(LoadsAPage([this] { QTest::keyClick(tree, Qt::Key_Up); }));
+    QCOMPARE(Evaluate(QStringLiteral("document.documentElement.outerHTML")).toString(),
+             QStringLiteral("<html><head></head><body></body></html>"));
+}
+
+void TestPageView::missingPageIsEmpty()
+{
+    QVERIFY(LoadsAPage([this] { window->LoadPage(404); }));
+    QCOMPARE(Evaluate(QStringLiteral("document.body.innerHTML")).toString(), QString());
+}
+
+void TestPageView::entryLinksLeadToTheirPage_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("docid://1234") << "plain"
+                                  << "Seite 1234";
+    QTest::newRow("docid://1234/") << "slash"
+                                   << "Seite 1234";
+    QTest::newRow("DOCID://1234_TRUE/") << "true"
+                                        << "Seite 1234";
+    QTest::newRow("docid://1234_false") << "false"
+                                        << "Seite 1234";
+    QTest::newRow("docid://00123") << "zeros"
+                                   << "Seite 123";
+    QTest::newRow("docid://-5") << "negative"
+                                << "Seite -5";
+    QTest::newRow("docid://9007199254740993") << "large"
+                                              << "Seite 9007199254740993";
+}
+
+// Links are clicked in the page; the tree keeps its selection.
+void TestPageView::entryLinksLeadToTheirPage()
+{
+    QFETCH(QString, link);
+    Select(1);
+    QVERIFY(LoadsAPage([this] { window->LoadPage(1234); }));
+    QVERIFY(LoadsAPage(
+        [&] { Evaluate(QStringLiteral("document.getElementById('%1').click()").arg(link)); }));
+    QTEST(ShownTitle(), "title");
+    QCOMPARE(tree->currentIndex().row(), 1);
+}
+
+void TestPageView::brokenEntryLinksChangeNothing_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("docid://abc") << "letters";
+    QTest::newRow("docid://") << "empty";
+}
+
+void TestPageView::brokenEntryLinksChangeNothing()
+{
+    QFETCH(QString, link);
+    // A new document would not know this.
+    Evaluate(QStringLiteral("window.stillHere = true"));
+    Evaluate(QStringLiteral("document.getElementById('%1').click()").arg(link));
+    QTest::qWait(500);
+    QCOMPARE(Evaluate(QStringLiteral("window.stillHere")).toBool(), true);
+    QCOMPARE(ShownTitle(), QStringLiteral("Seite 1234"));
+}
+
+void TestPageView::webLinksLoadInTheView()
+{
+    QSignalSpy urlChanged(view, &QWebEngineView::urlChanged);
+    QSignalSpy finished(view, &QWebEngineView::loadFinished);
+    Evaluate(QStringLiteral("document.getElementById('web').click()"));
+    // The address does not exist, so the load ends in the engine's error page.
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
+    QVERIFY(!urlChanged.isEmpty());
+    QCOMPARE(urlChanged.constLast().constFirst().toUrl(), QUrl("https://orlenta.invalid/"));
+}
+
+void TestPageView::pagesOfAnySizeShow()
+{
+    QVERIFY(LoadsAPage([this] { window->LoadPage(5000000); }));
+    QCOMPARE(ShownTitle(), QStringLiteral("Seite 5000000"));
+    QCOMPARE(Evaluate(QStringLiteral("document.querySelector('p').textContent.length")).toInt(),
+             5'000'000);
+    QCOMPARE(Evaluate(QStringLiteral("UIkit.version")).toString(), QStringLiteral("3.1.4"));
+    // Links work there as well.
+    QVERIFY(LoadsAPage([this] { window->LoadPage(1234); }));
+}
+
+// The largest page that goes as a data URL and the smallest that does not both show.
+void TestPageView::pagesAtTheDataUrlLimitShow()
+{
+    const auto page = [](qsizetype fill) {
+        return "<title>Grenze</title><p>" + QByteArray(fill, 'x') + "</p>";
+    };
+    qsizetype fill = 2 * 1024 * 1024 - 100;
+    while (HtmlView::FitsInDataUrl(page(fill + 1))) {
+        ++fill;
+    }
+    QVERIFY(HtmlView::FitsInDataUrl(page(fill)));
+    for (const qsizetype size : {fill, fill + 1}) {
+        QVERIFY(LoadsAPage([&] { view->LoadPage(page(size), QUrl()); }));
+        QCOMPARE(Evaluate(QStringLiteral("document.querySelector('p').textContent.length")).toInt(),
+                 size);
+    }
+}
+
+QTEST_MAIN(TestPageView)
+#include "tst_pageview.moc"
