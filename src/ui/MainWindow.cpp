@@ -8,6 +8,7 @@
 #include "LastResort.h"
 #include "MainMenuBar.h"
 #include "PageCompleter.h"
+#include "QentoToolbar.h"
 #include "SearchField.h"
 #include "TreeRowDelegate.h"
 
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeView>
@@ -36,6 +38,9 @@ namespace {
 constexpr QSize initialSize(1100, 700);
 constexpr int bandHeight = 63;
 constexpr QRect searchFieldGeometry(20, 20, 291, 22);
+// The toolbar's top and its distance from the band's right end.
+constexpr int toolbarTop = 2;
+constexpr int toolbarRightMargin = 20;
 constexpr int treeWidth = 324;
 constexpr int splitterHandleWidth = 14;
 constexpr int minimumPaneWidth = 35;
@@ -97,6 +102,14 @@ void MainWindow::CreateControls()
     SearchControl1->setObjectName(QStringLiteral("SearchControl1"));
     connect(SearchControl1, &SearchField::Search, this,
             GuardedSlot(this, &MainWindow::SearchControl1_Search));
+
+    ButtonCanvas = new QentoToolbar(Rectangle1);
+    ButtonCanvas->setObjectName(QStringLiteral("ButtonCanvas"));
+    connect(ButtonCanvas, &QentoToolbar::BookChanged, this, [this](Book book) {
+        Guarded([this, book] { ButtonCanvas_BookChanged(book); });
+    });
+    Rectangle1->installEventFilter(this);
+    AddBookShortcuts();
 
     TreeView1 = new QTreeView(client);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
@@ -195,6 +208,32 @@ void MainWindow::SearchControl1_Search()
         LoadBook();
     } else {
         GlobalModule::Books().LoadFilteredBook(*treeModel, currentBook, text);
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Rectangle1 && event->type() == QEvent::Resize) {
+        ButtonCanvas->move(Rectangle1->width() - toolbarRightMargin - ButtonCanvas->width(),
+                           toolbarTop);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ButtonCanvas_BookChanged(Book book)
+{
+    currentBook = book;
+    LoadBook();
+}
+
+// The toolbar takes no focus; Ctrl+1 to Ctrl+4 give keyboard users its four slots.
+void MainWindow::AddBookShortcuts()
+{
+    constexpr Qt::Key slotKeys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
+    for (int slot = 0; slot < 4; ++slot) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | slotKeys[slot]), this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, slot] { Guarded([this, slot] { ButtonCanvas->ChooseSlot(slot); }); });
     }
 }
 

@@ -7,6 +7,7 @@
 class BookTreeModel;
 class FilledRectangle;
 class HtmlView;
+class QentoToolbar;
 class QSplitter;
 class QTreeView;
 class SearchField;
@@ -34,6 +35,10 @@ public:
     // has none.
     void LoadPage(qint64 docid);
 
+protected:
+    // Keeps the toolbar at the band's right end.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void CreateControls();
     void LayOutControls();
@@ -44,10 +49,14 @@ private:
     void TreeView1_SelectionChanged();
     bool PageView_CancelLoad(const QString &url);
     void RegisterPageViewHandlers();
+    void ButtonCanvas_BookChanged(GlobalModule::Book book);
+    void AddBookShortcuts();
+
 
     HtmlView *PageView = nullptr;
     FilledRectangle *Rectangle1 = nullptr;
     SearchField *SearchControl1 = nullptr;
+    QentoToolbar *ButtonCanvas = nullptr;
     QTreeView *TreeView1 = nullptr;
     QSplitter *WindowSplitter1 = nullptr;
     BookTreeModel *treeModel = nullptr;

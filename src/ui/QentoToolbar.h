@@ -1,0 +1,56 @@
+#pragma once
+
+#include "GlobalModule.h"
+
+#include <QColor>
+#include <QWidget>
+
+// The painted strip of the four book buttons in the window's band. It shows the current book,
+// highlights the button under the pointer and the pressed one, and reports the book chosen by
+// every click; it knows nothing of the books' contents.
+class QentoToolbar : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(GlobalModule::Book CurrentBook READ CurrentBook NOTIFY BookChanged)
+
+public:
+    enum class State : qint64
+    {
+        Normal = 0,
+        Hover = 1,
+        Pressed = 2,
+    };
+    Q_ENUM(State)
+
+    explicit QentoToolbar(QWidget *parent = nullptr);
+
+    GlobalModule::Book CurrentBook() const { return currentBook; }
+
+    // Acts as a click on the button in this slot, counted 0 to 3 from the left.
+    // Throws std::out_of_range for any other slot.
+    void ChooseSlot(int slot);
+
+signals:
+    // Raised by every click, also when the book stays the same.
+    void BookChanged(GlobalModule::Book book);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void Open();
+    void Choose(GlobalModule::Book book);
+
+    State currentState = State::Normal;
+    GlobalModule::Book currentBook = GlobalModule::Book::Arzneimittel;
+    qint64 currentMouseX = -1;
+    qint64 currentMouseY = -1;
+    QColor hoverColor;
+    QColor pressedColor;
+    QColor activeColor;
+};
