@@ -4,10 +4,12 @@
 #include "PageSchemes.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -31,13 +33,18 @@ bool HtmlView::FitsInDataUrl(const QByteArray &html)
 
 namespace {
 
-QWebEngineScript LinkClickScript()
+// Sends entry links to the program as written, and lets the body's answer to the context menu
+// and to text selection count below the body too.
+QWebEngineScript PageScript()
 {
+    QFile source(QStringLiteral(":/page/PageScript.js"));
+    if (!source.open(QIODevice::ReadOnly)) {
+        throw std::logic_error("the page script is missing from the resources");
+    }
     QWebEngineScript script;
-    script.setName(QStringLiteral("entry-links"));
-    script.setSourceCode(PageSchemes::LinkClickScript());
+    script.setName(QStringLiteral("orlenta-page"));
+    script.setSourceCode(QString::fromUtf8(source.readAll()));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    // Its own world: the page's scripts neither see nor disturb it.
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(true);
     return script;
@@ -55,7 +62,7 @@ HtmlView::HtmlView(QWidget *parent)
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     profile->installUrlSchemeHandler(PageSchemes::EntryScheme, schemeHandler);
     profile->installUrlSchemeHandler(PageSchemes::OwnScheme, schemeHandler);
-    profile->scripts()->insert(LinkClickScript());
+    profile->scripts()->insert(PageScript());
     setPage(entryPage);
 }
 

@@ -52,7 +52,6 @@ private:
     void ButtonCanvas_BookChanged(GlobalModule::Book book);
     void AddBookShortcuts();
 
-
     HtmlView *PageView = nullptr;
     FilledRectangle *Rectangle1 = nullptr;
     SearchField *SearchControl1 = nullptr;

@@ -30,21 +30,4 @@ std::optional<QString> ClickedLink(const QUrl &url)
     return QUrl::fromPercentEncoding(url.query(QUrl::FullyEncoded).toLatin1());
 }
 
-QString LinkClickScript()
-{
-    // Capturing on the document sees every click before the page's own handlers can stop it;
-    // the browser strips leading and trailing blanks from an href, and so does this.
-    return QStringLiteral(R"js(
-document.addEventListener('click', function (event) {
-    var target = event.target;
-    var link = target instanceof Element ? target.closest('a[href]') : null;
-    if (!link) { return; }
-    var href = link.getAttribute('href').trim();
-    if (!/^docid:\/\//i.test(href)) { return; }
-    event.preventDefault();
-    window.location.href = 'orlenta://link?' + encodeURIComponent(href);
-}, true);
-)js");
-}
-
 } // namespace PageSchemes

@@ -22,8 +22,4 @@ void Register();
 // The link text that a click sent through orlenta://link, if url is such a message.
 std::optional<QString> ClickedLink(const QUrl &url);
 
-// The script, injected into every page, that sends each click on an entry link through
-// orlenta://link instead of letting the engine follow it.
-QString LinkClickScript();
-
 } // namespace PageSchemes

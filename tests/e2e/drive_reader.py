@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""Starts the built reader as its own process under Xvfb, beside an archive of its own, and
+drives it as a person would: real pointer and key events through the X server (xdotool).
+
+What the page view shows is read through the engine's DevTools listing, which gives each page's
+title: the test pages keep their title up to date with what the page sees (its document number,
+UIkit's version, the icons UIkit drew, the length of the selected text).
+
+Usage: drive_reader.py --program build/ci/bin/orlenta-student [--screenshot shot.png]
+"""
+
+import argparse
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+import zipfile
+
+# Window geometry of the reader, in its client area (below the menu bar).
+BAND_HEIGHT = 63
+TOOLBAR_LEFT = 680
+TREE_ROW_HEIGHT = 18
+PAGE_LEFT = 338
+# Assumed height of the menu bar; every target below is at least 9 pixels tall either side.
+MENU_BAR_HEIGHT = 20
+
+BOOKS = ["Arzneimittel", "Rezepturen", "Fertigarzneien", "Akupunktur"]  # toolbar order
+
+PROBE = """<script>
+function probe() {
+    document.title = 'Seite ' + document.documentElement.dataset.docid
+        + ' | uikit=' + (window.UIkit ? UIkit.version : 'none')
+        + ' icons=' + document.querySelectorAll('[uk-icon] svg').length
+        + ' sel=' + String(getSelection()).length;
+}
+setInterval(probe, 100);
+</script>"""
+
+LINK_STYLE = 'style="display:block;height:50px;line-height:50px;margin:0;padding:0 10px"'
+
+
+def page(docid, links=(), body_tag="<body>"):
+    blocks = "".join(f'<a {LINK_STYLE} href="{href}">{href}</a>' for href in links)
+    return (f'<!DOCTYPE html><html data-docid="{docid}"><head><meta charset="utf-8">'
+            f"<style>{{uikitcss}}</style><script>{{uikitjs}}</script>"
+            f"<script>{{uikiticons}}</script>{PROBE}</head>{body_tag}"
+            f'<div style="margin:0;padding:0">{blocks}</div>'
+            f'<p style="font-size:20px">Ein Absatz Text zum Markieren '
+            f'<span uk-icon="icon: world"></span></p></body></html>')
+
+
+# Page 1001 links to each written form of an entry link; every target links back to it.
+LINK_FORMS = [
+    ("docid://1234", "1234"),
+    ("docid://1234/", "1234"),
+    ("DOCID://1234_TRUE/", "1234"),
+    ("docid://1234_false", "1234"),
+    ("docid://00123", "123"),
+    ("docid://-5", "-5"),
+    ("docid://9007199254740993", "9007199254740993"),
+]
+BROKEN_LINK = "docid://abc"
+BACK_LINK = "docid://1001_true"
+
+
+def entry(docid, name, order, index):
+    return {"Docid": docid, "Id": docid, "ParentId": -1, "NameDe": name, "NameEn": "",
+            "NameEs": "", "NamePinyin": "", "NameChin": "", "Reihenfolge": order,
+            "TextColor": "Black", "Index": index}
+
+
+def write_archive(path):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for number, book in enumerate(BOOKS, start=1):
+            first = number * 1000 + 1
+            entries = [entry(first, f"Erstes {book}", 1, "erstes"),
+                       entry(first + 1, f"Zweites {book}", 2, "zweites")]
+            archive.writestr(f"{book}.json", json.dumps(entries))
+            for docid in (first, first + 1):
+                if docid not in (1001, 2002):
+                    archive.writestr(f"{docid}_de.html", page(docid))
+        archive.writestr("1001_de.html",
+                         page(1001, [href for href, _ in LINK_FORMS] + [BROKEN_LINK]))
+        for target in {target for _, target in LINK_FORMS}:
+            archive.writestr(f"{target}_de.html", page(target, [BACK_LINK]))
+        # Without the exact marker the page keeps its own body tag, and with it selection
+        # and the context menu: this shows that the checks below can fail.
+        archive.writestr("2002_de.html", page(2002, body_tag='<body class="eigen">'))
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, condition, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(0.1)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def listing(root):
+    return sorted(os.path.relpath(os.path.join(folder, name), root)
+                  for folder, dirs, files in os.walk(root) for name in dirs + files)
+
+
+class Reader:
+    def __init__(self, program, work):
+        self.work = work
+        self.folder = os.path.join(work, "program")
+        self.home = os.path.join(work, "home")
+        self.temp = os.path.join(work, "tmp")
+        runtime = os.path.join(work, "runtime")
+        for folder in (self.folder, self.home, self.temp, runtime):
+            os.makedirs(folder)
+        os.chmod(runtime, 0o700)
+        self.program = os.path.join(self.folder, "orlenta-student")
+        shutil.copy2(program, self.program)
+        write_archive(os.path.join(self.folder, "qento.zip"))
+        self.before = {root: listing(root) for root in (self.folder, self.home, self.temp)}
+
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24",
+                                      "-nolisten", "tcp"], stdout=subprocess.PIPE)
+        self.display = ":" + self.xvfb.stdout.readline().decode().strip()
+        self.port = free_port()
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display,
+               "HOME": self.home, "TMPDIR": self.temp, "XDG_RUNTIME_DIR": runtime,
+               "QT_QPA_PLATFORM": "xcb",
+               "QTWEBENGINE_REMOTE_DEBUGGING": f"127.0.0.1:{self.port}"}
+        if os.geteuid() == 0:
+            env["QTWEBENGINE_CHROMIUM_FLAGS"] = "--no-sandbox"
+        self.env = env
+        self.process = subprocess.Popen([self.program], env=env, cwd=self.work)
+        try:
+            self.window, self.left, self.top = wait_for("the main window", self.main_window)
+        except Failure:
+            self.close()
+            raise
+
+    def main_window(self):
+        """The shown main window and its position, once it has its final native window."""
+        for window in self.xdotool("search", "--onlyvisible", "--name", "^Orlenta Student$",
+                                   check=False).split():
+            geometry = self.xdotool("getwindowgeometry", "--shell", window, check=False)
+            values = dict(line.split("=") for line in geometry.split() if "=" in line)
+            if "X" in values and values.get("WIDTH") == "1100":
+                return window, int(values["X"]), int(values["Y"])
+        return None
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout.strip()
+
+    def at(self, x, y):
+        """Screen position of a point in the window's client area below the menu bar."""
+        return str(self.left + x), str(self.top + MENU_BAR_HEIGHT + y)
+
+    def click(self, x, y, button="1"):
+        self.xdotool("mousemove", *self.at(x, y))
+        time.sleep(0.15)
+        self.xdotool("click", button)
+        time.sleep(0.15)
+
+    def keys(self, *keys):
+        for key in keys:
+            self.xdotool("key", key)
+            time.sleep(0.2)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "30", text)
+
+    def title(self):
+        try:
+            with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=2) as r:
+                pages = [p for p in json.load(r) if p.get("type") == "page"]
+        except OSError:
+            return ""
+        return pages[0]["title"] if len(pages) == 1 else ""
+
+    def shows(self, docid, timeout=20.0):
+        """Waits until the view shows the page of docid with UIkit run and its icon drawn."""
+        expected = f"Seite {docid} | uikit=3.1.4 icons=1"
+        return wait_for(f"page {docid}", lambda: (t := self.title()).startswith(expected) and t,
+                        timeout)
+
+    def still_shows(self, docid):
+        time.sleep(1.0)
+        if not self.title().startswith(f"Seite {docid} "):
+            raise Failure(f"the view left page {docid}: {self.title()!r}")
+
+    def visible_windows(self):
+        return len(self.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid),
+                                "", check=False).split())
+
+    def tree_row(self, row):
+        self.click(60, BAND_HEIGHT + row * TREE_ROW_HEIGHT + TREE_ROW_HEIGHT // 2)
+
+    def toolbar_slot(self, slot):
+        self.click(TOOLBAR_LEFT + 100 * slot + 50, 2 + 30)
+
+    def page_link(self, index):
+        self.click(PAGE_LEFT + 100, BAND_HEIGHT + index * 50 + 25)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.xvfb.kill()
+        self.xvfb.wait()
+
+
+def drive(reader, screenshot):
+    steps = []
+
+    def step(text):
+        steps.append(text)
+        print(f"- {text}", flush=True)
+
+    step("the tree shows Arzneimittel; selecting its first entry shows page 1001")
+    reader.tree_row(0)
+    reader.shows(1001)
+    step("arrow down shows the next entry's page")
+    reader.keys("Down")
+    reader.shows(1002)
+
+    for slot, book in enumerate(BOOKS):
+        step(f"toolbar slot {slot + 1} shows {book}")
+        reader.toolbar_slot(slot)
+        reader.tree_row(1)
+        reader.shows((BOOKS.index(book) + 1) * 1000 + 2)
+    for slot, book in enumerate(BOOKS):
+        step(f"Ctrl+{slot + 1} shows {book}")
+        reader.keys(f"ctrl+{slot + 1}")
+        reader.tree_row(0)
+        reader.shows((BOOKS.index(book) + 1) * 1000 + 1)
+
+    step("searching Arzneimittel for 'zweites' leaves only its second entry")
+    reader.keys("ctrl+1")
+    reader.click(100, 31)
+    reader.type("zweites")
+    reader.keys("Return")
+    reader.tree_row(0)
+    reader.shows(1002)
+    step("clearing the search shows the whole book again")
+    reader.click(20 + 291 - 10, 31)  # the field's clear button
+    reader.tree_row(0)
+    reader.shows(1001)
+
+    for index, (href, target) in enumerate(LINK_FORMS):
+        step(f"the link {href} shows page {target}")
+        reader.page_link(index)
+        reader.shows(target)
+        reader.page_link(0)  # back to 1001
+        reader.shows(1001)
+    step(f"the broken link {BROKEN_LINK} changes nothing and the program stays up")
+    reader.page_link(len(LINK_FORMS))
+    reader.still_shows(1001)
+    if reader.process.poll() is not None:
+        raise Failure("the program ended after a broken link")
+
+    step("a right click in a page opens no menu, and dragging over its text selects nothing")
+    windows = reader.visible_windows()
+    reader.click(PAGE_LEFT + 200, BAND_HEIGHT + 9 * 50, button="3")
+    time.sleep(0.5)
+    if reader.visible_windows() != windows:
+        raise Failure("a context menu opened")
+    reader.xdotool("mousemove", *reader.at(PAGE_LEFT + 15, BAND_HEIGHT + 8 * 50 + 35))
+    reader.xdotool("mousedown", "1")
+    reader.xdotool("mousemove", *reader.at(PAGE_LEFT + 400, BAND_HEIGHT + 8 * 50 + 45))
+    reader.xdotool("mouseup", "1")
+    reader.still_shows(1001)
+    if not reader.title().endswith(" sel=0"):
+        raise Failure(f"text was selected: {reader.title()!r}")
+
+    step("in a page that keeps its own body tag, the same drag does select text")
+    reader.keys("ctrl+2")
+    reader.tree_row(1)
+    wait_for("page 2002", lambda: reader.title().startswith("Seite 2002 | uikit=3.1.4"))
+    reader.xdotool("mousemove", *reader.at(PAGE_LEFT + 15, BAND_HEIGHT + 35))
+    reader.xdotool("mousedown", "1")
+    reader.xdotool("mousemove", *reader.at(PAGE_LEFT + 400, BAND_HEIGHT + 45))
+    reader.xdotool("mouseup", "1")
+    wait_for("a selection in page 2002", lambda: not reader.title().endswith(" sel=0"), 5)
+    if screenshot:
+        reader.keys("ctrl+1")
+        reader.tree_row(0)
+        reader.shows(1001)
+        window, left, top = reader.main_window()
+        subprocess.run(["import", "-window", "root", "-crop", f"1100x720+{left}+{top}",
+                        screenshot], env=reader.env, check=True)
+
+    step("Alt+F, then X, quits with exit code 0")
+    reader.keys("alt+f")
+    reader.xdotool("key", "x")
+    code = reader.process.wait(timeout=20)
+    if code != 0:
+        raise Failure(f"exit code {code}")
+
+    step("the program wrote no file in HOME, its own folder or the temporary folder")
+    for root, before in reader.before.items():
+        if listing(root) != before:
+            raise Failure(f"{root} changed: {sorted(set(listing(root)) - set(before))}")
+    return steps
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--screenshot")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="orlenta-e2e-") as work:
+        reader = Reader(os.path.abspath(args.program), work)
+        try:
+            steps = drive(reader, args.screenshot)
+        except Failure as failure:
+            print(f"FAILED: {failure}; the view's title: {reader.title()!r}", file=sys.stderr)
+            if args.screenshot:
+                subprocess.run(["import", "-window", "root", args.screenshot], env=reader.env,
+                               check=False)
+            return 1
+        finally:
+            reader.close()
+    print(f"passed: {len(steps)} steps")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
