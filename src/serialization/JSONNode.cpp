@@ -238,6 +238,20 @@ const JSONNode *JSONNode::Child(QStringView childName, Qt::CaseSensitivity sensi
     return nullptr;
 }
 
+qsizetype JSONNode::IndexOf(QStringView childName, qsizetype from,
+                            Qt::CaseSensitivity sensitivity) const
+{
+    const qsizetype count = ChildCount();
+    const qsizetype start = from >= 0 && from < count ? from : 0;
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype index = (start + step) % count;
+        if (QStringView(children[std::size_t(index)].name).compare(childName, sensitivity) == 0) {
+            return index;
+        }
+    }
+    return -1;
+}
+
 void JSONNode::SetStringValue(QString newValue)
 {
     Assign(Kind::String, std::move(newValue));

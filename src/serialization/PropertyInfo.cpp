@@ -38,4 +38,9 @@ void PropertyInfo::SetValue(QObject &object, const QVariant &value) const
     }
 }
 
+void PropertyInfo::SetDefault(QObject &object) const
+{
+    SetValue(object, QVariant(property.metaType()));
+}
+
 } // namespace JSONSerialization
