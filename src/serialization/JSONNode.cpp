@@ -165,8 +165,7 @@ JSONNode::~JSONNode()
 
 JSONNode JSONNode::Parse(QByteArrayView json)
 {
-    JSONNode top;
-    JSONTreeBuilder builder(top);
+    JSONTreeBuilder builder;
     rapidjson::MemoryStream stream(json.data(), std::size_t(json.size()));
     rapidjson::Reader reader;
     const rapidjson::ParseResult result =
@@ -175,7 +174,7 @@ JSONNode JSONNode::Parse(QByteArrayView json)
     if (result.IsError()) {
         throw JSONParseException(rapidjson::GetParseError_En(result.Code()), result.Offset());
     }
-    return top;
+    return builder.Result();
 }
 
 QByteArray JSONNode::ToString(Format format) const

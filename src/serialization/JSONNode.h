@@ -85,6 +85,9 @@ public:
     bool BooleanValue() const;
 
 private:
+    // Moves whole child lists into place while parsing.
+    friend class JSONTreeBuilder;
+
     using Scalar = std::variant<std::monostate, QString, qint64, double, bool>;
     void Assign(Kind newKind, Scalar newValue);
 
