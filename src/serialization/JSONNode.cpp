@@ -242,6 +242,10 @@ qsizetype JSONNode::IndexOf(QStringView childName, qsizetype from,
 {
     const qsizetype count = ChildCount();
     const qsizetype start = from >= 0 && from < count ? from : 0;
+    // Written documents carry each name as it is looked up: try that before folding case.
+    if (start < count && children[std::size_t(start)].name == childName) {
+        return start;
+    }
     for (qsizetype step = 0; step < count; ++step) {
         const qsizetype index = (start + step) % count;
         if (QStringView(children[std::size_t(index)].name).compare(childName, sensitivity) == 0) {

@@ -352,12 +352,12 @@ void JSONSerializer::DeSerializeObject(QObject &object, const PropertyInfo &prop
 {
     // A nil object is written as a member without children; {} and null read the same.
     if (member.ChildCount() == 0) {
-        property.SetDefault(object);
+        property.SetObject(object, nullptr);
         return;
     }
     const Cache::CacheItem &item = ClassToCreate(property.PropertyType(), polymorphic, member,
                                                  className, property.Name(), reading.path);
-    property.SetValue(object, QVariant::fromValue(NewChild(item, object, reading.path)));
+    property.SetObject(object, NewChild(item, object, reading.path));
     // Filled as the property gives it back, stored first: a failure inside leaves it in place.
     DeSerializeClass(property.Value(object).value<QObject *>(), member, reading);
 }
@@ -377,6 +377,8 @@ void JSONSerializer::DeSerializeArray(const JSONNode &member, QObject &object,
     // fails, so that the elements read before the failure stay.
     QVariant list = property.Value(object);
     auto elements = list.view<QSequentialIterable>();
+    // Elements of the list's own type go in without a conversion.
+    const QMetaType storedType = elements.metaContainer().valueMetaType();
     try {
         qsizetype index = 0;
         for (qsizetype position = 0; position < member.ChildCount(); ++position) {
@@ -390,7 +392,7 @@ void JSONSerializer::DeSerializeArray(const JSONNode &member, QObject &object,
                     ClassToCreate(elementType, polymorphic, child, property.Name(), property.Name(),
                                   reading.path);
                 QObject *element = NewChild(item, object, reading.path);
-                elements.addValue(QVariant::fromValue(element));
+                elements.addValue(QVariant(storedType, static_cast<const void *>(&element)));
                 DeSerializeClass(element, child, reading);
             } else {
                 elements.addValue(reading.Value(elementKind, child));
