@@ -6,12 +6,6 @@
 
 namespace JSONSerialization {
 
-namespace {
-// Documents with names made of data (ids as member names) would make the table grow without
-// bound; beyond this many names each is decoded on its own.
-constexpr std::size_t MaximumSharedNames = 4096;
-} // namespace
-
 JSONNode JSONTreeBuilder::Result()
 {
     return pending.empty() ? JSONNode() : std::move(pending.front());
@@ -91,7 +85,7 @@ bool JSONTreeBuilder::StartObject()
 
 bool JSONTreeBuilder::Key(const char *text, unsigned length, bool /*copy*/)
 {
-    pendingName = SharedName(std::string_view(text, length));
+    pendingName = Name(std::string_view(text, length));
     return true;
 }
 
@@ -125,16 +119,19 @@ bool JSONTreeBuilder::Close(std::size_t childCount)
     return true;
 }
 
-QString JSONTreeBuilder::SharedName(std::string_view utf8)
+QString JSONTreeBuilder::Name(std::string_view utf8)
 {
-    if (const auto found = names.find(utf8); found != names.end()) {
-        return found->second;
+    // FNV-1a over the name's bytes.
+    std::uint32_t hash = 2166136261U;
+    for (const char byte : utf8) {
+        hash = (hash ^ std::uint8_t(byte)) * 16777619U;
     }
-    QString name = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    if (names.size() < MaximumSharedNames) {
-        names.emplace(utf8, name);
+    SharedName &shared = names[hash % names.size()];
+    if (shared.utf8 != utf8) {
+        shared.utf8 = utf8;
+        shared.name = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     }
-    return name;
+    return shared.name;
 }
 
 } // namespace JSONSerialization

@@ -2,10 +2,10 @@
 
 #include "JSONNode.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace JSONSerialization {
@@ -37,26 +37,24 @@ public:
     bool EndArray(unsigned elementCount);
 
 private:
-    struct TransparentHash
+    struct SharedName
     {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const
-        {
-            return std::hash<std::string_view>()(text);
-        }
+        std::string utf8;
+        QString name;
     };
 
     // A new node named by the pending member name (none outside objects).
     JSONNode &NextValue();
     bool Close(std::size_t childCount);
-    // Member names repeat throughout a document; each distinct one is decoded once and shared.
-    QString SharedName(std::string_view utf8);
+    // Member names repeat throughout a document: a name met recently is decoded once and
+    // shared. A small table with one place per hash keeps memory bounded whatever the names.
+    QString Name(std::string_view utf8);
 
     std::vector<JSONNode> pending;
     // Positions in pending of the containers that are open.
     std::vector<std::size_t> open;
     QString pendingName;
-    std::unordered_map<std::string, QString, TransparentHash, std::equal_to<>> names;
+    std::array<SharedName, 256> names;
 };
 
 } // namespace JSONSerialization
