@@ -132,7 +132,7 @@ const Batch &Orders()
             auto *order = new Order(result.get());
             order->number = (Q_INT64_C(1) << 40) + o;
             order->state = Order::Status(o % 3);
-            order->created = start.addSecs(o * 3600);
+            order->created = start.addSecs(qint64(o) * 3600);
             order->owner = new Customer(order);
             order->owner->name = QStringLiteral("Kunde Müller %1").arg(o);
             order->owner->level = o % 5;
@@ -363,7 +363,7 @@ std::unique_ptr<Batch> ReadLiteral(const QByteArray &json)
     const QJsonObject top = QJsonDocument::fromJson(json).object();
     const QJsonArray orders =
         top[QStringLiteral("Batch")].toObject()[QStringLiteral("Orders")].toArray();
-    for (const QJsonValue &orderValue : orders) {
+    for (const auto &orderValue : orders) {
         const QJsonObject members = orderValue.toObject();
         auto *order = new Order(batch.get());
         order->number = members[QStringLiteral("Number")].toString().toLongLong();
@@ -375,10 +375,10 @@ std::unique_ptr<Batch> ReadLiteral(const QByteArray &json)
             order->owner->name = owner[QStringLiteral("Name")].toString();
             order->owner->level = owner[QStringLiteral("Level")].toInt();
         }
-        for (const QJsonValue &tag : members[QStringLiteral("Tags")].toArray()) {
+        for (const auto &tag : members[QStringLiteral("Tags")].toArray()) {
             order->tags << tag.toString();
         }
-        for (const QJsonValue &lineValue : members[QStringLiteral("Lines")].toArray()) {
+        for (const auto &lineValue : members[QStringLiteral("Lines")].toArray()) {
             const QJsonObject fields = lineValue.toObject();
             auto *line = new Line(order);
             line->sku = fields[QStringLiteral("Sku")].toString();

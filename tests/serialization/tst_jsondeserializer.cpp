@@ -11,8 +11,8 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTest>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 using namespace JSONSerialization;
@@ -210,20 +210,18 @@ private:
                          std::numeric_limits<double>::lowest(),
                          std::numeric_limits<double>::denorm_min()});
         }
-        double value = 0;
-        do {
-            const quint64 bits = random.generate64();
-            std::memcpy(&value, &bits, sizeof value);
-        } while (!std::isfinite(value));
-        return value;
+        return Finite<double>();
     }
 
-    float Single()
+    float Single() { return Finite<float>(); }
+
+    // Any bit pattern that is a finite number.
+    template <typename Number> Number Finite()
     {
-        float value = 0;
+        using Bits = std::conditional_t<sizeof(Number) == sizeof(quint64), quint64, quint32>;
+        Number value = 0;
         do {
-            const quint32 bits = random.generate();
-            std::memcpy(&value, &bits, sizeof value);
+            value = std::bit_cast<Number>(Bits(random.generate64()));
         } while (!std::isfinite(value));
         return value;
     }
