@@ -10,13 +10,17 @@
 #include <QJsonObject>
 #include <QObject>
 #include <benchmark/benchmark.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 using JSONSerialization::Currency;
 using JSONSerialization::JSONNode;
 using JSONSerialization::JSONSerializer;
+using JSONSerialization::XmlText::ColorFromXmlString;
 using JSONSerialization::XmlText::ColorToXmlString;
+using JSONSerialization::XmlText::DateFromXmlString;
 using JSONSerialization::XmlText::DateToXmlString;
 
 namespace Bench {
@@ -128,7 +132,7 @@ const Batch &Orders()
             auto *order = new Order(result.get());
             order->number = (Q_INT64_C(1) << 40) + o;
             order->state = Order::Status(o % 3);
-            order->created = start.addSecs(o * 3600);
+            order->created = start.addSecs(qint64(o) * 3600);
             order->owner = new Customer(order);
             order->owner->name = QStringLiteral("Kunde Müller %1").arg(o);
             order->owner->level = o % 5;
@@ -342,6 +346,243 @@ void TreeOnlyOurs(benchmark::State &state)
     }
 }
 
+// Reading: each side builds a new batch, every object a child of the one that holds it, as
+// the deserializer does.
+
+std::unique_ptr<Batch> ReadOurs(JSONSerializer &serializer, const QByteArray &json)
+{
+    auto batch = std::make_unique<Batch>();
+    serializer.DeSerialize(batch.get(), QStringLiteral("Batch"), JSONNode::Parse(json));
+    return batch;
+}
+
+// What a Qt developer writes by hand to read Literal()'s text back.
+std::unique_ptr<Batch> ReadLiteral(const QByteArray &json)
+{
+    auto batch = std::make_unique<Batch>();
+    const QJsonObject top = QJsonDocument::fromJson(json).object();
+    const QJsonArray orders =
+        top[QStringLiteral("Batch")].toObject()[QStringLiteral("Orders")].toArray();
+    for (const auto &orderValue : orders) {
+        const QJsonObject members = orderValue.toObject();
+        auto *order = new Order(batch.get());
+        order->number = members[QStringLiteral("Number")].toString().toLongLong();
+        order->state = Order::Status(members[QStringLiteral("State")].toInt());
+        order->created = DateFromXmlString(members[QStringLiteral("Created")].toString());
+        const QJsonObject owner = members[QStringLiteral("Owner")].toObject();
+        if (owner[QStringLiteral("ClassType")].toString() == QStringLiteral("Bench.Customer")) {
+            order->owner = new Customer(order);
+            order->owner->name = owner[QStringLiteral("Name")].toString();
+            order->owner->level = owner[QStringLiteral("Level")].toInt();
+        }
+        for (const auto &tag : members[QStringLiteral("Tags")].toArray()) {
+            order->tags << tag.toString();
+        }
+        for (const auto &lineValue : members[QStringLiteral("Lines")].toArray()) {
+            const QJsonObject fields = lineValue.toObject();
+            auto *line = new Line(order);
+            line->sku = fields[QStringLiteral("Sku")].toString();
+            line->quantity = fields[QStringLiteral("Quantity")].toInt();
+            line->serial = fields[QStringLiteral("Serial")].toString().toLongLong();
+            line->gift = fields[QStringLiteral("Gift")].toBool();
+            line->weight = float(fields[QStringLiteral("Weight")].toDouble());
+            line->discount = fields[QStringLiteral("Discount")].toDouble();
+            line->price = Currency::FromDouble(fields[QStringLiteral("Price")].toDouble());
+            line->shipped = DateFromXmlString(fields[QStringLiteral("Shipped")].toString());
+            line->colour = ColorFromXmlString(fields[QStringLiteral("Colour")].toString());
+            order->lines << line;
+        }
+        order->note = members[QStringLiteral("remark")].toString();
+        batch->orders << order;
+    }
+    return batch;
+}
+
+// The practical limit: RapidJSON's SAX reader over our very text, each event routed by
+// nesting level and member name straight into the objects.
+class RapidJsonReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RapidJsonReader>
+{
+public:
+    std::unique_ptr<Batch> Read(const QByteArray &json)
+    {
+        batch = std::make_unique<Batch>();
+        depth = 0;
+        rapidjson::MemoryStream stream(json.constData(), std::size_t(json.size()));
+        rapidjson::Reader reader;
+        if (reader.Parse<rapidjson::kParseFullPrecisionFlag>(stream, *this).IsError()) {
+            return {};
+        }
+        return std::move(batch);
+    }
+
+    bool StartObject()
+    {
+        ++depth;
+        if (depth == OrderLevel) {
+            order = new Order(batch.get());
+            batch->orders << order;
+        } else if (depth == OrderLevel + 1 && key == "Owner") {
+            order->owner = new Customer(order);
+        } else if (depth == LineLevel) {
+            line = new Line(order);
+            order->lines << line;
+        }
+        return true;
+    }
+
+    bool EndObject(rapidjson::SizeType /*memberCount*/)
+    {
+        --depth;
+        return true;
+    }
+
+    bool Key(const char *text, rapidjson::SizeType length, bool /*copy*/)
+    {
+        key.assign(text, length);
+        return true;
+    }
+
+    bool String(const char *text, rapidjson::SizeType length, bool /*copy*/)
+    {
+        const std::string_view value(text, length);
+        if (depth == OrderLevel) {
+            if (key == "Number") {
+                order->number = QByteArrayView(value).toLongLong();
+            } else if (key == "Created") {
+                order->created = DateFromXmlString(Text(value));
+            } else if (key == "remark") {
+                order->note = Text(value);
+            }
+        } else if (depth == OrderLevel + 1) {
+            if (key == "Name") {
+                order->owner->name = Text(value);
+            } else if (key == "Tag") {
+                order->tags << Text(value);
+            }
+        } else if (depth == LineLevel) {
+            if (key == "Sku") {
+                line->sku = Text(value);
+            } else if (key == "Serial") {
+                line->serial = QByteArrayView(value).toLongLong();
+            } else if (key == "Shipped") {
+                line->shipped = DateFromXmlString(Text(value));
+            } else if (key == "Colour") {
+                line->colour = ColorFromXmlString(Text(value));
+            }
+        }
+        return true;
+    }
+
+    bool Int(int value)
+    {
+        if (depth == OrderLevel && key == "State") {
+            order->state = Order::Status(value);
+        } else if (depth == OrderLevel + 1 && key == "Level") {
+            order->owner->level = value;
+        } else if (depth == LineLevel && key == "Quantity") {
+            line->quantity = value;
+        } else {
+            return Double(value);
+        }
+        return true;
+    }
+
+    bool Uint(unsigned value) { return Int(int(value)); }
+
+    bool Double(double value)
+    {
+        if (depth == LineLevel) {
+            if (key == "Weight") {
+                line->weight = float(value);
+            } else if (key == "Discount") {
+                line->discount = value;
+            } else if (key == "Price") {
+                line->price = Currency::FromDouble(value);
+            }
+        }
+        return true;
+    }
+
+    bool Bool(bool value)
+    {
+        if (depth == LineLevel && key == "Gift") {
+            line->gift = value;
+        }
+        return true;
+    }
+
+private:
+    // Top object 1, "Batch" 2, "Orders" 3, each order 4, its lines 6.
+    static constexpr int OrderLevel = 4;
+    static constexpr int LineLevel = 6;
+
+    static QString Text(std::string_view utf8)
+    {
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    }
+
+    std::unique_ptr<Batch> batch;
+    Order *order = nullptr;
+    Line *line = nullptr;
+    std::string key;
+    int depth = 0;
+};
+
+// Both sides must build the graph that was written, or the comparison means nothing.
+bool ReadsBackOrders(JSONSerializer &serializer, const Batch *batch)
+{
+    return batch != nullptr &&
+           serializer.Serialize(batch, QStringLiteral("Batch")).ToString() == Ours(serializer);
+}
+
+template <typename Read>
+void MeasureReading(benchmark::State &state, const QByteArray &json, Read read)
+{
+    JSONSerializer check;
+    if (!ReadsBackOrders(check, read().get())) {
+        state.SkipWithError("the graph read back differs from the one written");
+        return;
+    }
+    for (auto _ : state) {
+        const std::unique_ptr<Batch> batch = read();
+        benchmark::DoNotOptimize(batch.get());
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * json.size());
+}
+
+void DeSerializeOurs(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    const QByteArray json = Ours(serializer);
+    MeasureReading(state, json, [&] { return ReadOurs(serializer, json); });
+}
+
+void DeSerializeLiteral(benchmark::State &state)
+{
+    const QByteArray json = Literal();
+    MeasureReading(state, json, [&json] { return ReadLiteral(json); });
+}
+
+void DeSerializeRapidJson(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    const QByteArray json = Ours(serializer);
+    RapidJsonReader reader;
+    MeasureReading(state, json, [&] { return reader.Read(json); });
+}
+
+// Where our reading time goes: filling the objects from a parsed tree, without the parse.
+void DeSerializeTreeOnlyOurs(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    const JSONNode document = JSONNode::Parse(Ours(serializer));
+    for (auto _ : state) {
+        Batch batch;
+        serializer.DeSerialize(&batch, QStringLiteral("Batch"), document);
+        benchmark::DoNotOptimize(&batch);
+    }
+}
+
 } // namespace
 
 // "Literal" is the QJsonDocument code a Qt developer writes by hand; "VsRapidJson" pairs ours
@@ -354,6 +595,23 @@ BENCHMARK(SerializeRapidJson)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 BENCHMARK(TreeOnlyOurs)->Name("SerializeTreeOnly")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(DeSerializeOurs)->Name("DeSerialize/Ours")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(DeSerializeLiteral)
+    ->Name("DeSerialize/Literal")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializeOurs)
+    ->Name("DeSerializeVsRapidJson/Ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializeRapidJson)
+    ->Name("DeSerializeVsRapidJson/Literal")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializeTreeOnlyOurs)
+    ->Name("DeSerializeTreeOnly")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,5 @@
 #include "CacheItem.h"
 
-#include "ConstructorInfo.h"
 #include "PropertyComparer.h"
 
 #include <algorithm>
@@ -63,6 +62,7 @@ void CacheItem::AddClass(const TypeInfo &classType)
         [](const ConstructorInfo &constructor) { return constructor.GetParameters().isEmpty(); });
     if (parameterless != constructors.end()) {
         defaultConstructorIndex = parameterless - constructors.begin();
+        defaultConstructor = *parameterless;
     }
 
     bool sortNeeded = false;
@@ -83,11 +83,6 @@ void CacheItem::AddClass(const TypeInfo &classType)
     if (sortNeeded) {
         std::stable_sort(usedProperties.begin(), usedProperties.end(), PropertyComparer());
     }
-}
-
-void CacheItem::AddClass(const QObject &object)
-{
-    AddClass(TypeInfo::FromObject(object));
 }
 
 } // namespace JSONSerialization::Cache

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ConstructorInfo.h"
 #include "PropertyDescriptor.h"
 #include "PropertyInfo.h"
 #include "TypeInfo.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
-
-class QObject;
 
 namespace JSONSerialization::Cache {
 
@@ -27,12 +27,16 @@ public:
     // In the order in which the members are written.
     const std::vector<PropertyDescriptor> &UsedProperties() const { return usedProperties; }
     const TypeInfo &Type() const { return type; }
+    // The constructor at DefaultConstructorIndex; nullptr when there is none.
+    const ConstructorInfo *DefaultConstructor() const
+    {
+        return defaultConstructor ? &*defaultConstructor : nullptr;
+    }
     // The class's property list as GetProperties gave it; descriptors refer to it by
     // position, so it is kept instead of being fetched for every object.
     const QList<PropertyInfo> &Properties() const { return properties; }
 
     void AddClass(const TypeInfo &classType);
-    void AddClass(const QObject &object);
     qint64 Count() const { return qint64(usedProperties.size()); }
     bool IsSerializable() const { return defaultConstructorIndex >= 0; }
 
@@ -42,6 +46,7 @@ private:
     std::vector<PropertyDescriptor> usedProperties;
     TypeInfo type;
     QList<PropertyInfo> properties;
+    std::optional<ConstructorInfo> defaultConstructor;
 };
 
 } // namespace JSONSerialization::Cache

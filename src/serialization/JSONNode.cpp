@@ -165,8 +165,7 @@ JSONNode::~JSONNode()
 
 JSONNode JSONNode::Parse(QByteArrayView json)
 {
-    JSONNode top;
-    JSONTreeBuilder builder(top);
+    JSONTreeBuilder builder;
     rapidjson::MemoryStream stream(json.data(), std::size_t(json.size()));
     rapidjson::Reader reader;
     const rapidjson::ParseResult result =
@@ -175,7 +174,7 @@ JSONNode JSONNode::Parse(QByteArrayView json)
     if (result.IsError()) {
         throw JSONParseException(rapidjson::GetParseError_En(result.Code()), result.Offset());
     }
-    return top;
+    return builder.Result();
 }
 
 QByteArray JSONNode::ToString(Format format) const
@@ -236,6 +235,24 @@ const JSONNode *JSONNode::Child(QStringView childName, Qt::CaseSensitivity sensi
         }
     }
     return nullptr;
+}
+
+qsizetype JSONNode::IndexOf(QStringView childName, qsizetype from,
+                            Qt::CaseSensitivity sensitivity) const
+{
+    const qsizetype count = ChildCount();
+    const qsizetype start = from >= 0 && from < count ? from : 0;
+    // Written documents carry each name as it is looked up: try that before folding case.
+    if (start < count && children[std::size_t(start)].name == childName) {
+        return start;
+    }
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype index = (start + step) % count;
+        if (QStringView(children[std::size_t(index)].name).compare(childName, sensitivity) == 0) {
+            return index;
+        }
+    }
+    return -1;
 }
 
 void JSONNode::SetStringValue(QString newValue)

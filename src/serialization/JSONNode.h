@@ -66,6 +66,11 @@ public:
     // The first child with that name; nullptr when there is none.
     const JSONNode *Child(QStringView childName,
                           Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) const;
+    // The position of the first child with that name at or after from, wrapping around to the
+    // start; -1 when there is none. A reader that starts each search after the member it found
+    // last compares once per member of a document in written order.
+    qsizetype IndexOf(QStringView childName, qsizetype from,
+                      Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) const;
 
     void SetStringValue(QString value);
     void SetIntegerValue(qint64 value);
@@ -80,6 +85,9 @@ public:
     bool BooleanValue() const;
 
 private:
+    // Moves whole child lists into place while parsing.
+    friend class JSONTreeBuilder;
+
     using Scalar = std::variant<std::monostate, QString, qint64, double, bool>;
     void Assign(Kind newKind, Scalar newValue);
 

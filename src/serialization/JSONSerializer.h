@@ -4,6 +4,7 @@
 #include "TypeCache.h"
 
 #include <QString>
+#include <QStringConverter>
 
 class QObject;
 class QVariant;
@@ -15,8 +16,9 @@ class PropertyInfo;
 class TypeInfo;
 
 // Writes QObjects as JSON node trees through their Q_PROPERTYs, steered by serialization
-// attributes declared with Q_CLASSINFO. Each class is analysed once per serializer; reuse one
-// serializer for many documents. Not for use from two threads at once.
+// attributes declared with Q_CLASSINFO, and reads such trees back into objects. Each class is
+// analysed once per serializer; reuse one serializer for many documents. Not for use from two
+// threads at once.
 class JSONSerializer
 {
 public:
@@ -25,6 +27,22 @@ public:
     // SerializationException for a class without a constructor that takes no arguments, and
     // for an object graph with a cycle or nested too deeply.
     JSONNode Serialize(const QObject *object, const QString &rootName);
+    // Fills an existing object from a document as Serialize writes it; the first child of node
+    // must be named rootName, ignoring case (error 1003). Members are found by name, ignoring
+    // case; a missing one leaves its property as it is (error 1002 when required), members of
+    // no property are ignored. Lists are appended to. A nested object is created through its
+    // constructor without arguments, made a QObject child of the object that holds it and
+    // stored; the object the property held before is neither reused nor deleted.
+    // Throws SerializationException (1001 to 1003, 1015 to 1018), std::invalid_argument for a
+    // nil object, a node without children, a "ClassType" class that does not fit its property
+    // and a malformed date text, and std::out_of_range for a nested class without a
+    // constructor that takes no arguments. Properties read before a failure keep their values.
+    void DeSerialize(QObject *object, const QString &rootName, const JSONNode &node);
+    // The same, and every text stored into a QString property or list element, at every
+    // depth, is the node's text as UTF-8 bytes decoded as encoding (texts read as numbers,
+    // dates, colours or "ClassType" are not).
+    void DeSerialize(QObject *object, const QString &rootName, const JSONNode &node,
+                     QStringConverter::Encoding encoding);
     // Registers a class before any object of it is met (readers find polymorphic classes only
     // among known ones). A nil type or a class already known changes nothing.
     void AddKnownClass(const TypeInfo &type);
@@ -42,6 +60,24 @@ private:
                          GraphPath &path);
     void SerializeArray(JSONNode &member, const QVariant &array, const PropertyInfo &property,
                         const QString &elementName, bool polymorphic, GraphPath &path);
+
+    // The state of one DeSerialize call.
+    class Reading;
+    void DeSerializeRoot(QObject *object, const QString &rootName, const JSONNode &node,
+                         Reading &reading);
+    void DeSerializeClass(QObject *object, const JSONNode &member, Reading &reading);
+    void DeSerializeMember(QObject &object, const PropertyInfo &property,
+                           const Cache::PropertyDescriptor &descriptor, const QString &className,
+                           const JSONNode &member, Reading &reading);
+    void DeSerializeObject(QObject &object, const PropertyInfo &property, bool polymorphic,
+                           const QString &className, const JSONNode &member, Reading &reading);
+    void DeSerializeArray(const JSONNode &member, QObject &object, const PropertyInfo &property,
+                          const QString &elementName, bool polymorphic, Reading &reading);
+    // The class of an object to create for a member: the declared class, or the known class
+    // that the member's "ClassType" names.
+    const Cache::CacheItem &ClassToCreate(const TypeInfo &declaredType, bool polymorphic,
+                                          const JSONNode &member, const QString &className,
+                                          const QString &propertyName, const GraphPath &path);
 
     Cache::TypeCache cache;
     bool throwIfMissingProperty = false;

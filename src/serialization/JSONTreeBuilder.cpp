@@ -1,15 +1,19 @@
 #include "JSONTreeBuilder.h"
 
+#include <iterator>
+#include <limits>
+#include <utility>
+
 namespace JSONSerialization {
 
-JSONTreeBuilder::JSONTreeBuilder(JSONNode &topNode) : top(topNode) {}
+JSONNode JSONTreeBuilder::Result()
+{
+    return pending.empty() ? JSONNode() : std::move(pending.front());
+}
 
 JSONNode &JSONTreeBuilder::NextValue()
 {
-    if (open.empty()) {
-        return top;
-    }
-    return open.back()->AppendNode(std::exchange(pendingName, QString()));
+    return pending.emplace_back(std::exchange(pendingName, QString()));
 }
 
 bool JSONTreeBuilder::Null()
@@ -74,40 +78,60 @@ bool JSONTreeBuilder::String(const char *text, unsigned length, bool /*copy*/)
 
 bool JSONTreeBuilder::StartObject()
 {
-    JSONNode &node = NextValue();
-    node.MakeObject();
-    open.push_back(&node);
+    open.push_back(pending.size());
+    NextValue().MakeObject();
     return true;
 }
 
 bool JSONTreeBuilder::Key(const char *text, unsigned length, bool /*copy*/)
 {
-    pendingName = QString::fromUtf8(text, qsizetype(length));
+    pendingName = Name(std::string_view(text, length));
     return true;
 }
 
-bool JSONTreeBuilder::EndObject(unsigned /*memberCount*/)
+bool JSONTreeBuilder::EndObject(unsigned memberCount)
 {
-    return Close();
+    return Close(memberCount);
 }
 
 bool JSONTreeBuilder::StartArray()
 {
-    JSONNode &node = NextValue();
-    node.MakeArray();
-    open.push_back(&node);
+    open.push_back(pending.size());
+    NextValue().MakeArray();
     return true;
 }
 
-bool JSONTreeBuilder::EndArray(unsigned /*elementCount*/)
+bool JSONTreeBuilder::EndArray(unsigned elementCount)
 {
-    return Close();
+    return Close(elementCount);
 }
 
-bool JSONTreeBuilder::Close()
+bool JSONTreeBuilder::Close(std::size_t childCount)
 {
+    const std::size_t container = open.back();
     open.pop_back();
+    const auto first = pending.begin() + std::ptrdiff_t(container + 1);
+    std::vector<JSONNode> &children = pending[container].children;
+    children.reserve(childCount);
+    children.insert(children.end(), std::make_move_iterator(first),
+                    std::make_move_iterator(pending.end()));
+    pending.erase(first, pending.end());
     return true;
+}
+
+QString JSONTreeBuilder::Name(std::string_view utf8)
+{
+    // FNV-1a over the name's bytes.
+    std::uint32_t hash = 2166136261U;
+    for (const char byte : utf8) {
+        hash = (hash ^ std::uint8_t(byte)) * 16777619U;
+    }
+    SharedName &shared = names[hash % names.size()];
+    if (shared.utf8 != utf8) {
+        shared.utf8 = utf8;
+        shared.name = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    }
+    return shared.name;
 }
 
 } // namespace JSONSerialization

@@ -38,4 +38,9 @@ void PropertyInfo::SetValue(QObject &object, const QVariant &value) const
     }
 }
 
+void PropertyInfo::SetObject(QObject &object, QObject *value) const
+{
+    SetValue(object, QVariant(property.metaType(), static_cast<const void *>(&value)));
+}
+
 } // namespace JSONSerialization

@@ -31,6 +31,9 @@ public:
     QVariant Value(const QObject &object) const;
     // Throws std::invalid_argument when the value does not fit the property.
     void SetValue(QObject &object, const QVariant &value) const;
+    // For a property that holds an object: stores value, which the caller has checked to be of
+    // the property's class, or nil. Qt does not convert a nil QObject * to a subclass pointer.
+    void SetObject(QObject &object, QObject *value) const;
 
 private:
     const QMetaObject *owner;

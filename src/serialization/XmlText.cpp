@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace JSONSerialization::XmlText {
 
@@ -81,24 +80,68 @@ QString FromBuffer(const char16_t *begin, const char16_t *end)
             .toStdString());
 }
 
-std::vector<std::u32string_view> Split(std::u32string_view text, std::u32string_view separators)
+// The texts run once per date or colour value of a document, so they are read in place, without
+// a copy on the heap.
+
+// Up to the first three pieces of text between separators; further pieces are never read.
+struct Pieces
 {
-    std::vector<std::u32string_view> pieces;
+    std::array<std::u16string_view, 3> piece{};
+    std::size_t count = 0;
+};
+
+Pieces Split(std::u16string_view text, std::u16string_view separators)
+{
+    Pieces pieces;
     std::size_t start = 0;
-    while (true) {
+    while (pieces.count < pieces.piece.size()) {
         const std::size_t end = text.find_first_of(separators, start);
-        pieces.push_back(text.substr(start, end - start));
-        if (end == std::u32string_view::npos) {
-            return pieces;
+        pieces.piece[pieces.count++] = text.substr(start, end - start);
+        if (end == std::u16string_view::npos) {
+            break;
         }
         start = end + 1;
     }
+    return pieces;
+}
+
+// Where the last count characters of text begin: a surrogate pair is one character, and so is
+// a lone surrogate.
+std::size_t StartOfLast(std::u16string_view text, std::size_t count)
+{
+    std::size_t at = text.size();
+    for (std::size_t n = 0; n < count && at > 0; ++n) {
+        --at;
+        if (at > 0 && QChar::isLowSurrogate(text[at]) && QChar::isHighSurrogate(text[at - 1])) {
+            --at;
+        }
+    }
+    return at;
+}
+
+// The characters of text, as many as fit into out; returns how many there are in all.
+template <std::size_t Size>
+std::size_t Characters(std::u16string_view text, std::array<char32_t, Size> &out)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++at, ++count) {
+        char32_t character = text[at];
+        if (at + 1 < text.size() && QChar::isHighSurrogate(text[at]) &&
+            QChar::isLowSurrogate(text[at + 1])) {
+            character = QChar::surrogateToUcs4(text[at], text[at + 1]);
+            ++at;
+        }
+        if (count < Size) {
+            out[count] = character;
+        }
+    }
+    return count;
 }
 
 // Blanks, an optional sign, decimal digits; whatever follows (a fraction, letters) is ignored,
 // which truncates toward zero. Saturates just beyond the int range, so the caller can tell that
 // the number is too large for a field.
-qint64 LeadingWholeNumber(std::u32string_view piece)
+template <typename Char> qint64 LeadingWholeNumber(std::basic_string_view<Char> piece)
 {
     constexpr qint64 Saturation = qint64{INT_MAX} + 1;
     std::size_t at = 0;
@@ -211,25 +254,24 @@ QDateTime DateFromXmlString(const QString &text)
     if (text.isEmpty()) {
         return {};
     }
-    // Characters, not UTF-16 code units, so that the offset is the last six of them.
-    const std::u32string characters = text.toStdU32String();
-    const std::u32string_view all(characters);
-    const std::u32string_view body = all.substr(0, all.size() - std::min(all.size(), OffsetLength));
+    // The offset is the last six characters, not UTF-16 code units.
+    const std::u16string_view all(QStringView(text).utf16(), std::size_t(text.size()));
+    const std::u16string_view body = all.substr(0, StartOfLast(all, OffsetLength));
 
     // Separators match ignoring case, as texts are compared throughout.
-    const auto halves = Split(body, U"Tt");
-    if (halves.size() < 2) {
+    const Pieces halves = Split(body, u"Tt");
+    if (halves.count < 2) {
         ThrowMalformed(text);
     }
-    const auto dateParts = Split(halves[0], U"-");
-    const auto timeParts = Split(halves[1], U":");
-    if (dateParts.size() < 3 || timeParts.size() < 3) {
+    const Pieces dateParts = Split(halves.piece[0], u"-");
+    const Pieces timeParts = Split(halves.piece[1], u":");
+    if (dateParts.count < 3 || timeParts.count < 3) {
         ThrowMalformed(text);
     }
     std::array<qint64, 6> fields{};
     for (std::size_t i = 0; i < 3; ++i) {
-        fields[i] = LeadingWholeNumber(dateParts[i]);
-        fields[i + 3] = LeadingWholeNumber(timeParts[i]);
+        fields[i] = LeadingWholeNumber(dateParts.piece[i]);
+        fields[i + 3] = LeadingWholeNumber(timeParts.piece[i]);
     }
     if (!std::all_of(fields.begin(), fields.end(),
                      [](qint64 field) { return std::in_range<int>(field); })) {
@@ -238,7 +280,9 @@ QDateTime DateFromXmlString(const QString &text)
     const auto [year, month, dayOfMonth, hour, minute, second] = fields;
 
     // A body with two halves leaves exactly six characters for the offset.
-    const std::u32string_view offset = all.substr(body.size());
+    std::array<char32_t, OffsetLength> offsetCharacters{};
+    Characters(all.substr(body.size()), offsetCharacters);
+    const std::u32string_view offset(offsetCharacters.data(), offsetCharacters.size());
     const double offsetMagnitude =
         static_cast<double>(LeadingWholeNumber(offset.substr(1, 2))) +
         static_cast<double>(LeadingWholeNumber(offset.substr(4, 2))) * HoursPerMinute;
@@ -256,11 +300,12 @@ QDateTime DateFromXmlString(const QString &text)
 
 QColor ColorFromXmlString(const QString &text)
 {
-    const std::u32string characters = text.toStdU32String();
-    if (characters.size() != 8) {
+    std::array<char32_t, 8> characters{};
+    if (Characters(std::u16string_view(QStringView(text).utf16(), std::size_t(text.size())),
+                   characters) != characters.size()) {
         return {Qt::black};
     }
-    const std::u32string_view all(characters);
+    const std::u32string_view all(characters.data(), characters.size());
     const auto channel = [&all](std::size_t index) {
         return LeadingHexNumber(all.substr(index * 2, 2));
     };
