@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -66,7 +67,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // tree's window style is therefore set once the tree has its final parent.
     WindowSplitter1_Open();
     TreeView1_Open();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, initialSize,
+    // The controls' area below the menu bar has the initial size.
+    const QSize windowSize = initialSize + QSize(0, menuBar()->sizeHint().height());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, windowSize,
                                     QGuiApplication::primaryScreen()->availableGeometry()));
     Open();
 }
@@ -105,9 +108,8 @@ void MainWindow::CreateControls()
 
     ButtonCanvas = new QentoToolbar(Rectangle1);
     ButtonCanvas->setObjectName(QStringLiteral("ButtonCanvas"));
-    connect(ButtonCanvas, &QentoToolbar::BookChanged, this, [this](Book book) {
-        Guarded([this, book] { ButtonCanvas_BookChanged(book); });
-    });
+    connect(ButtonCanvas, &QentoToolbar::BookChanged, this,
+            [this](Book book) { Guarded([this, book] { ButtonCanvas_BookChanged(book); }); });
     Rectangle1->installEventFilter(this);
     AddBookShortcuts();
 

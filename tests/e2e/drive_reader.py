@@ -303,7 +303,7 @@ def drive(reader, screenshot):
         reader.tree_row(0)
         reader.shows(1001)
         window, left, top = reader.main_window()
-        subprocess.run(["import", "-window", "root", "-crop", f"1100x720+{left}+{top}",
+        subprocess.run(["import", "-window", "root", "-crop", f"1100x700+{left}+{top}",
                         screenshot], env=reader.env, check=True)
 
     step("Alt+F, then X, quits with exit code 0")

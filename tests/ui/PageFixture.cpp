@@ -52,6 +52,10 @@ void WriteArchive(const QString &path)
         archive.Add(QLatin1String(docid) + QStringLiteral("_de.html"),
                     Page("Seite " + QByteArray(docid), ""));
     }
+    // Its own body tag keeps selection; the field takes what the edit items do.
+    archive.Add(QStringLiteral("777_de.html"),
+                "<html><head><title>Seite 777</title></head><body class=\"eigen\">"
+                "<input id=\"field\" value=\"Feld\"></body></html>");
     // Far beyond what a data URL may carry.
     archive.Add(QStringLiteral("5000000_de.html"),
                 Page("Seite 5000000", "<p>" + QByteArray(5'000'000, 'x') + "</p>"));

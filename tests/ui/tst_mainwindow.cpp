@@ -1,11 +1,14 @@
 #include "BookFixture.h"
 #include "BookRepository.h"
 #include "BookTreeModel.h"
+#include "HtmlView.h"
 #include "MainWindow.h"
+#include "QentoToolbar.h"
 #include "SearchField.h"
 #include "TreeRowDelegate.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QSplitter>
@@ -58,20 +61,31 @@ bool FullyExpanded(const QTreeView &tree, const QModelIndex &parent = {})
     return true;
 }
 
+// The window's area below its menu bar, where its controls lie.
+QWidget &ClientArea(const QWidget &widget)
+{
+    return *qobject_cast<QMainWindow *>(widget.window())->centralWidget();
+}
+
 // Where a widget lies in the window's client area.
 QRect InWindow(const QWidget &widget)
 {
-    return {widget.mapTo(widget.window(), QPoint(0, 0)), widget.size()};
+    return {widget.mapTo(&ClientArea(widget), QPoint(0, 0)), widget.size()};
 }
 
-// The window shown and its layout done, at the given size.
+QSize WithMenuBar(const MainWindow &window, const QSize &clientSize)
+{
+    return clientSize + QSize(0, window.menuBar()->height());
+}
+
+// The window shown and its layout done, its client area at the given size.
 void ShowAt(MainWindow &window, const QSize &size)
 {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.resize(size);
+    window.resize(WithMenuBar(window, size));
     QCoreApplication::processEvents();
-    QCOMPARE(window.size(), size);
+    QCOMPARE(window.centralWidget()->size(), size);
 }
 
 } // namespace
@@ -82,7 +96,7 @@ class TestMainWindow : public QObject
 
 public:
     // WebEngine needs this before the application object exists.
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+    static void initMain() { HtmlView::PrepareApplication(); }
 
 private slots:
     void initTestCase();
@@ -97,6 +111,7 @@ private slots:
     void searchFiltersOrReloads_data();
     void searchFiltersOrReloads();
     void blanksOnlyAreSearchedUnchanged();
+    void toolbarAndShortcutsSwitchBooksUnfiltered();
 
 private:
     template <typename Control> static Control &Find(MainWindow &window, const char *name);
@@ -124,18 +139,21 @@ void TestMainWindow::controlsAreWhereTheyBelong_data()
     QTest::addColumn<QRect>("searchControl1");
     QTest::addColumn<QRect>("treeView1");
     QTest::addColumn<QRect>("splitterHandle");
+    QTest::addColumn<QRect>("buttonCanvas");
 
     QTest::newRow("at creation size")
         << QSize(1100, 700) << QRect(338, 63, 762, 637) << QRect(0, 0, 1100, 63)
-        << QRect(20, 20, 291, 22) << QRect(0, 63, 324, 637) << QRect(324, 63, 14, 637);
+        << QRect(20, 20, 291, 22) << QRect(0, 63, 324, 637) << QRect(324, 63, 14, 637)
+        << QRect(680, 2, 400, 60);
     // The band and the page view widen, the tree and the page view grow taller; the search
     // field and the tree's width stay.
     QTest::newRow("enlarged") << QSize(1400, 900) << QRect(338, 63, 1062, 837)
                               << QRect(0, 0, 1400, 63) << QRect(20, 20, 291, 22)
-                              << QRect(0, 63, 324, 837) << QRect(324, 63, 14, 837);
+                              << QRect(0, 63, 324, 837) << QRect(324, 63, 14, 837)
+                              << QRect(980, 2, 400, 60);
     QTest::newRow("narrowed") << QSize(800, 500) << QRect(338, 63, 462, 437) << QRect(0, 0, 800, 63)
                               << QRect(20, 20, 291, 22) << QRect(0, 63, 324, 437)
-                              << QRect(324, 63, 14, 437);
+                              << QRect(324, 63, 14, 437) << QRect(380, 2, 400, 60);
 }
 
 void TestMainWindow::controlsAreWhereTheyBelong()
@@ -152,15 +170,19 @@ void TestMainWindow::controlsAreWhereTheyBelong()
     QTEST(InWindow(Find<SearchField>(window, "SearchControl1")), "searchControl1");
     QTEST(InWindow(Find<QTreeView>(window, "TreeView1")), "treeView1");
     QTEST(InWindow(*Find<QSplitter>(window, "WindowSplitter1").handle(1)), "splitterHandle");
+    // The toolbar keeps 20 pixels to the window's right edge.
+    QTEST(InWindow(Find<QentoToolbar>(window, "ButtonCanvas")), "buttonCanvas");
 }
 
 void TestMainWindow::windowIsCentredAndBounded()
 {
     MainWindow window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Orlenta Student"));
-    QCOMPARE(window.size(), QSize(1100, 700));
-    QCOMPARE(window.geometry().center(),
-             QGuiApplication::primaryScreen()->availableGeometry().center());
+    QCOMPARE(window.size(), QSize(1100, 700 + window.menuBar()->sizeHint().height()));
+    // Centred to the pixel; an odd height leaves half a pixel to round.
+    const QPoint offCentre =
+        window.geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 1, qPrintable(QString::number(offCentre.y())));
     QCOMPARE(window.minimumSize(), QSize(64, 64));
     QCOMPARE(window.maximumSize(), QSize(32000, 32000));
 
@@ -193,8 +215,9 @@ void TestMainWindow::splitterKeepsBothSidesVisible()
     // Grabbed at its left edge, so the handle's left edge follows the pointer.
     const QPoint grip(0, 100);
     QTest::mousePress(&handle, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(&handle, handle.mapFrom(&window, QPoint(dragTo, 163)));
-    QTest::mouseRelease(&handle, Qt::LeftButton, {}, handle.mapFrom(&window, QPoint(dragTo, 163)));
+    const QPoint target = handle.mapFrom(window.centralWidget(), QPoint(dragTo, 163));
+    QTest::mouseMove(&handle, target);
+    QTest::mouseRelease(&handle, Qt::LeftButton, {}, target);
 
     QCOMPARE(InWindow(Find<QTreeView>(window, "TreeView1")).width(), treeWidth);
     QCOMPARE(InWindow(Find<QWebEngineView>(window, "PageView")),
@@ -237,9 +260,9 @@ void TestMainWindow::controlsAreSetUp()
     QCOMPARE(splitter.widget(0), &tree);
     QCOMPARE(splitter.widget(1), &Find<QWebEngineView>(window, "PageView"));
 
-    // The band is orange wherever the search field does not cover it.
+    // The band is orange wherever the search field and the toolbar's fills do not cover it.
     const QImage band = Find<QWidget>(window, "Rectangle1").grab().toImage();
-    for (const QPoint point : {QPoint(0, 0), QPoint(10, 30), QPoint(700, 31), QPoint(1099, 62)}) {
+    for (const QPoint point : {QPoint(0, 0), QPoint(10, 30), QPoint(600, 31), QPoint(1099, 62)}) {
         QCOMPARE(band.pixelColor(point), QColor(0xFF, 0x80, 0x00));
     }
 }
@@ -351,6 +374,35 @@ void TestMainWindow::blanksOnlyAreSearchedUnchanged()
     QTest::keyClick(&field, Qt::Key_Return);
     QCOMPARE(BookFixture::Render(*Find<QTreeView>(window, "TreeView1").model()),
              BookFixture::Render(filtered));
+}
+
+// A click on a slot and Ctrl+1 to Ctrl+4 load the book whole, whatever the search field holds;
+// the search applies once it is submitted again.
+void TestMainWindow::toolbarAndShortcutsSwitchBooksUnfiltered()
+{
+    MainWindow window;
+    ShowAt(window, QSize(1100, 700));
+    auto &field = Find<SearchField>(window, "SearchControl1");
+    auto &tree = Find<QTreeView>(window, "TreeView1");
+    auto &toolbar = Find<QentoToolbar>(window, "ButtonCanvas");
+    QTest::keyClicks(&field, QStringLiteral("milz"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCOMPARE(BookFixture::Render(*tree.model()), QStringLiteral("Milz(Ren Shen Huang Qi)"));
+
+    QTest::keyClick(&window, Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(window.CurrentBook(), Book::Rezepturen);
+    QCOMPARE(toolbar.CurrentBook(), Book::Rezepturen);
+    QCOMPARE(BookFixture::Render(*tree.model()), QStringLiteral("Si Jun Zi Tang"));
+    QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier);
+    QCOMPARE(window.CurrentBook(), Book::Akupunktur);
+    QCOMPARE(BookFixture::Render(*tree.model()), QString());
+
+    QTest::mouseClick(&toolbar, Qt::LeftButton, {}, QPoint(50, 30));
+    QCOMPARE(window.CurrentBook(), Book::Arzneimittel);
+    QCOMPARE(BookFixture::Render(*tree.model()), WholeArzneimittel);
+    QCOMPARE(field.text(), QStringLiteral("milz"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCOMPARE(BookFixture::Render(*tree.model()), QStringLiteral("Milz(Ren Shen Huang Qi)"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,8 +1,12 @@
 #include "BookRepository.h"
 #include "HtmlView.h"
+#include "MainMenuBar.h"
 #include "MainWindow.h"
 #include "PageFixture.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -28,6 +32,7 @@ private slots:
     void webLinksLoadInTheView();
     void pagesOfAnySizeShow();
     void pagesAtTheDataUrlLimitShow();
+    void editItemsActOnTheFocusedPage();
 
 private:
     QVariant Evaluate(const QString &script);
@@ -221,6 +226,43 @@ void TestPageView::pagesAtTheDataUrlLimitShow()
         QCOMPARE(Evaluate(QStringLiteral("document.querySelector('p').textContent.length")).toInt(),
                  size);
     }
+}
+
+// The items reach the page's own editing, shown on a text field; Undo and Delete do nothing.
+void TestPageView::editItemsActOnTheFocusedPage()
+{
+    const auto trigger = [](const char *item) {
+        MainMenuBar::Instance().EditItem(QLatin1String(item)).trigger();
+    };
+    const auto field = [this] {
+        return Evaluate(QStringLiteral("document.getElementById('field').value")).toString();
+    };
+    QVERIFY(LoadsAPage([this] { window->LoadPage(777); }));
+    window->activateWindow();
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus() || view->isAncestorOf(QApplication::focusWidget()));
+    Evaluate(QStringLiteral("document.getElementById('field').focus()"));
+
+    trigger("EditSelectAll");
+    trigger("EditCopy");
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Feld"));
+    trigger("EditCut");
+    QTRY_COMPARE(field(), QString());
+    trigger("EditPaste");
+    trigger("EditPaste");
+    QTRY_COMPARE(field(), QStringLiteral("FeldFeld"));
+    trigger("EditUndo");
+    trigger("EditSelectAll");
+    trigger("EditClear");
+    QTest::qWait(300);
+    QCOMPARE(field(), QStringLiteral("FeldFeld"));
+
+    // With the tree focused the page is left alone.
+    tree->setFocus();
+    trigger("EditSelectAll");
+    trigger("EditCut");
+    QTest::qWait(300);
+    QCOMPARE(field(), QStringLiteral("FeldFeld"));
 }
 
 QTEST_MAIN(TestPageView)
