@@ -86,7 +86,7 @@ template <typename Start> double MsUntilLoaded(Start start)
             ok = succeeded;
             loop.quit();
         });
-    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(300'000, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
     start();
@@ -112,10 +112,13 @@ QList<QModelIndex> TreeEntries(const QAbstractItemModel &model, qsizetype count)
     return entries;
 }
 
-// Time per load, median over all iterations; the first load of each kind warms the engine.
-template <typename Load> void MeasureLoads(benchmark::State &state, Load load)
+// Time per load, median over all iterations; a first load warms the engine unless it is told
+// the load is too slow for that.
+template <typename Load> void MeasureLoads(benchmark::State &state, Load load, bool warmUp = true)
 {
-    load(qsizetype(0));
+    if (warmUp) {
+        load(qsizetype(0));
+    }
     std::vector<double> samples;
     qsizetype next = 1;
     for (auto _ : state) {
@@ -232,7 +235,7 @@ BENCHMARK(EngineFloorWithoutUikit)
 BENCHMARK(LargePage)
     ->Name("LoadPage/FiveMegabytes")
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
