@@ -1,7 +1,8 @@
 #include "ArchiveFile.h"
 
-#include <algorithm>
 #include <libdeflate.h>
+
+#include <algorithm>
 
 namespace {
 

@@ -186,11 +186,16 @@ std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fil
     }
     IndexHandler handler(searchIndex);
     // Every entry is one object, so the count of braces (a few more where texts hold braces)
-    // spares the list its regrowing.
-    handler.items.reserve(std::size_t(std::count(json.cbegin(), json.cend(), '{')));
+    // spares the list its regrowing; no entry with its eleven keys is shorter than
+    // MinimumEntrySize, which bounds the reserve for a text of nothing but braces.
+    constexpr qsizetype MinimumEntrySize = 128;
+    handler.items.reserve(std::size_t(std::min<qsizetype>(
+        std::count(json.cbegin(), json.cend(), '{'), json.size() / MinimumEntrySize + 1)));
     rapidjson::InsituStringStream stream(json.data());
     rapidjson::Reader reader;
-    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag;
+    // Iterative parsing: nesting of any depth costs heap, not stack.
+    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag |
+                               rapidjson::kParseIterativeFlag;
     if (reader.Parse<flags>(stream, handler).IsError()) {
         throw fail(QStringLiteral("not a JSON array of objects (%1 at byte %2)")
                        .arg(QString::fromUtf8(rapidjson::GetParseError_En(reader.GetParseErrorCode())))
