@@ -1,0 +1,65 @@
+// Arbitrary text through JSONNode::Parse; what ToString writes must parse back to the same tree.
+#include "JSONNode.h"
+#include "JSONParseException.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+using JSONSerialization::JSONNode;
+
+namespace {
+
+bool SameScalar(const JSONNode &a, const JSONNode &b)
+{
+    switch (a.Type()) {
+    case JSONNode::Kind::String: return a.StringValue() == b.StringValue();
+    case JSONNode::Kind::Integer: return a.IntegerValue() == b.IntegerValue();
+    case JSONNode::Kind::Boolean: return a.BooleanValue() == b.BooleanValue();
+    case JSONNode::Kind::Double: {
+        // Bit for bit, so that -0.0 and 0.0 are told apart.
+        const double x = a.DoubleValue();
+        const double y = b.DoubleValue();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: return true;
+    }
+}
+
+// Without recursion: the trees may be nested as deep as the text allows.
+bool SameTree(const JSONNode &first, const JSONNode &second)
+{
+    std::vector<std::pair<const JSONNode *, const JSONNode *>> pending{{&first, &second}};
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        if (a->Name() != b->Name() || a->Type() != b->Type() ||
+            a->ChildCount() != b->ChildCount() || !SameScalar(*a, *b)) {
+            return false;
+        }
+        for (qsizetype i = 0; i < a->ChildCount(); ++i) {
+            pending.emplace_back(a->Child(i), b->Child(i));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    JSONNode tree;
+    try {
+        tree = JSONNode::Parse(QByteArrayView(data, qsizetype(size)));
+    } catch (const JSONSerialization::JSONParseException &) {
+        return 0;
+    }
+    for (const auto format : {JSONNode::Format::Compact, JSONNode::Format::Indented}) {
+        if (!SameTree(tree, JSONNode::Parse(tree.ToString(format)))) {
+            __builtin_trap();
+        }
+    }
+    return 0;
+}
