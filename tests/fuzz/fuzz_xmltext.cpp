@@ -23,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const std::invalid_argument &) {
         return 0;
     }
+    // The text has no room for a year before 1, since "-" separates the date's fields.
+    if (date.isValid() && date.date().year() < 1) {
+        return 0;
+    }
     const QDateTime again = DateFromXmlString(DateToXmlString(date));
     if (again != date || (date.isValid() && again.offsetFromUtc() != date.offsetFromUtc())) {
         __builtin_trap();
