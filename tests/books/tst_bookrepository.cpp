@@ -164,6 +164,10 @@ void TestBookRepository::brokenIndexFileFailsTheLoad_data()
     QTest::newRow("cut off") << "Arzneimittel.json" << QByteArray(R"([{"Id": 1)");
     QTest::newRow("text after the array") << "Arzneimittel.json" << QByteArray("[] []");
     QTest::newRow("scalar root") << "Arzneimittel.json" << QByteArray("\"[]\"");
+    QTest::newRow("number beyond a double")
+        << "Arzneimittel.json" << QByteArray(R"([{"Reihenfolge": 1e400}])");
+    QTest::newRow("number below a double")
+        << "Arzneimittel.json" << QByteArray(R"([{"Reihenfolge": 1e-400}])");
     QTest::newRow("empty file") << "Arzneimittel.json" << QByteArray("");
     QTest::newRow("blanks only") << "Arzneimittel.json" << QByteArray(" \n ");
     QTest::newRow("array of numbers") << "Rezepturen.json" << QByteArray("[1, 2.5, -3]");
@@ -204,6 +208,9 @@ void TestBookRepository::oddIndexFileStillLoads_data()
     QTest::newRow("value nested 100,000 deep under an unknown key")
         << "[{\"Docid\": 7, \"Extra\": " + Nested(100'000) + "}]" << qsizetype(1) << qint64(7)
         << qint64(-1) << "" << qsizetype(0);
+    QTest::newRow("numbers with fraction and exponent")
+        << QByteArray(R"([{"Docid": 15e2, "ParentId": 0e-85, "Reihenfolge": 0.0e+300}])")
+        << qsizetype(1) << qint64(1500) << qint64(0) << "" << qsizetype(0);
     QTest::newRow("100 MB long") << R"([{"Docid": 8, "NameDe": "lang", "Index": ")" +
                                         QByteArray(HundredMB, 'x') + "\"}]"
                                  << qsizetype(1) << qint64(8) << qint64(-1) << "lang"

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 using namespace JSONSerialization::XmlText;
@@ -23,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const std::invalid_argument &) {
         return 0;
     }
-    // The text has no room for a year before 1, since "-" separates the date's fields.
-    if (date.isValid() && date.date().year() < 1) {
+    // The text has no room for a year before 1, since "-" separates the date's fields, nor for
+    // an offset of 100 hours or more (two hour digits), which "+99:99" reads as.
+    constexpr int HundredHours = 100 * 3600;
+    if (date.isValid() &&
+        (date.date().year() < 1 || std::abs(date.offsetFromUtc()) >= HundredHours)) {
         return 0;
     }
     const QDateTime again = DateFromXmlString(DateToXmlString(date));
