@@ -2,9 +2,9 @@
 #include "JSONNode.h"
 #include "JSONParseException.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -21,12 +21,9 @@ bool SameScalar(const JSONNode &a, const JSONNode &b)
         return a.IntegerValue() == b.IntegerValue();
     case JSONNode::Kind::Boolean:
         return a.BooleanValue() == b.BooleanValue();
-    case JSONNode::Kind::Double: {
-        // Bit for bit, so that -0.0 and 0.0 are told apart.
-        const double x = a.DoubleValue();
-        const double y = b.DoubleValue();
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    }
+    // Bit for bit, so that -0.0 and 0.0 are told apart.
+    case JSONNode::Kind::Double:
+        return std::bit_cast<quint64>(a.DoubleValue()) == std::bit_cast<quint64>(b.DoubleValue());
     default:
         return true;
     }
