@@ -211,6 +211,10 @@ void TestBookRepository::oddIndexFileStillLoads_data()
     QTest::newRow("numbers with fraction and exponent")
         << QByteArray(R"([{"Docid": 15e2, "ParentId": 0e-85, "Reihenfolge": 0.0e+300}])")
         << qsizetype(1) << qint64(1500) << qint64(0) << "" << qsizetype(0);
+    // The double nearest to it; RapidJSON's exact reading got this one wrong.
+    QTest::newRow("integer part of (2^64 - 1) / 10 with a fraction")
+        << QByteArray(R"([{"Docid": 1, "ParentId": 1844674407370955161.55}])") << qsizetype(1)
+        << qint64(1) << qint64(1844674407370955264) << "" << qsizetype(0);
     QTest::newRow("100 MB long") << R"([{"Docid": 8, "NameDe": "lang", "Index": ")" +
                                         QByteArray(HundredMB, 'x') + "\"}]"
                                  << qsizetype(1) << qint64(8) << qint64(-1) << "lang"

@@ -2,6 +2,7 @@
 #include "JSONNode.h"
 #include "JSONParseException.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -47,24 +48,38 @@ bool SameTree(const JSONNode &first, const JSONNode &second)
     return true;
 }
 
-// JSONNode::Parse reads numbers with RapidJSON's exact path, which has undefined behaviour for
-// a zero with an exponent ("0e-85", "-0.00E30"): it counts the leading zeros of a zero. Until
-// the serialization library reads numbers another way, such inputs are skipped, so that the
-// rest of the parser and writer can still be fuzzed.
-bool HasZeroWithExponent(QByteArrayView text)
+// JSONNode::Parse reads numbers with RapidJSON's exact path, which has undefined behaviour, and
+// gives wrong values, for a zero with an exponent ("0e-85") and for an integer part that starts
+// with the digits of (2^64 - 1) / 10 ("184467440737095516155"): it counts the leading zeros of a
+// zero. Until the serialization library reads numbers another way, inputs holding such a
+// number are skipped, so that the rest of the parser and the writer can still be fuzzed.
+bool HitsRapidJsonNumberFault(QByteArrayView text)
 {
-    bool inNumber = false;
-    bool onlyZeros = true;
-    for (const char c : text) {
-        if ((c == 'e' || c == 'E') && inNumber && onlyZeros) {
+    const auto isNumberPart = [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    };
+    for (qsizetype at = 0; at < text.size();) {
+        if (!isNumberPart(text[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && isNumberPart(text[end])) {
+            ++end;
+        }
+        const QByteArrayView number = text.sliced(at, end - at);
+        const qsizetype exponent = std::max(number.indexOf('e'), number.indexOf('E'));
+        const QByteArrayView mantissa = exponent < 0 ? number : number.first(exponent);
+        const bool zero = std::all_of(mantissa.begin(), mantissa.end(),
+                                      [](char c) { return c == '0' || c == '.' || c == '-'; });
+        QByteArrayView digits = mantissa;
+        while (digits.startsWith('-')) {
+            digits = digits.sliced(1);
+        }
+        if ((exponent >= 0 && zero) || digits.startsWith("1844674407370955161")) {
             return true;
         }
-        const bool numberPart = (c >= '0' && c <= '9') || c == '.';
-        if (numberPart && !inNumber) {
-            onlyZeros = true;
-        }
-        onlyZeros = onlyZeros && (!numberPart || c == '0' || c == '.');
-        inNumber = numberPart;
+        at = end;
     }
     return false;
 }
@@ -74,7 +89,7 @@ bool HasZeroWithExponent(QByteArrayView text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArrayView text(data, qsizetype(size));
-    if (HasZeroWithExponent(text)) {
+    if (HitsRapidJsonNumberFault(text)) {
         return 0;
     }
     JSONNode tree;
