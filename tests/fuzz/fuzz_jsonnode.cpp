@@ -49,7 +49,8 @@ bool SameTree(const JSONNode &first, const JSONNode &second)
 }
 
 // JSONNode::Parse reads numbers with RapidJSON's exact path, which has undefined behaviour, and
-// gives wrong values, for a zero with an exponent ("0e-85") and for an integer part that starts
+// gives wrong values, for a zero with an exponent ("0e-85") or a long fraction
+// ("0.000000000000000000000000000000000"), and for an integer part that starts
 // with the digits of (2^64 - 1) / 10 ("184467440737095516155"): it counts the leading zeros of a
 // zero. Until the serialization library reads numbers another way, inputs holding such a
 // number are skipped, so that the rest of the parser and the writer can still be fuzzed.
@@ -76,7 +77,10 @@ bool HitsRapidJsonNumberFault(QByteArrayView text)
         while (digits.startsWith('-')) {
             digits = digits.sliced(1);
         }
-        if ((exponent >= 0 && zero) || digits.startsWith("1844674407370955161")) {
+        // A zero leaves RapidJSON's fast path with an exponent or a long fraction.
+        constexpr qsizetype LongestFastZero = 20;
+        if ((zero && (exponent >= 0 || mantissa.size() > LongestFastZero)) ||
+            digits.startsWith("1844674407370955161")) {
             return true;
         }
         at = end;
