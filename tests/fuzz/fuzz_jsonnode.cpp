@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -13,8 +14,16 @@ using JSONSerialization::JSONNode;
 
 namespace {
 
-bool SameScalar(const JSONNode &a, const JSONNode &b)
+bool SameValue(const JSONNode &a, const JSONNode &b)
 {
+    // A number too large for a double reads as infinity, which is written as null, as JSON has
+    // no infinities.
+    if (a.Type() == JSONNode::Kind::Double && !std::isfinite(a.DoubleValue())) {
+        return b.Type() == JSONNode::Kind::Null;
+    }
+    if (a.Type() != b.Type()) {
+        return false;
+    }
     switch (a.Type()) {
     case JSONNode::Kind::String:
         return a.StringValue() == b.StringValue();
@@ -37,8 +46,7 @@ bool SameTree(const JSONNode &first, const JSONNode &second)
     while (!pending.empty()) {
         const auto [a, b] = pending.back();
         pending.pop_back();
-        if (a->Name() != b->Name() || a->Type() != b->Type() ||
-            a->ChildCount() != b->ChildCount() || !SameScalar(*a, *b)) {
+        if (a->Name() != b->Name() || !SameValue(*a, *b) || a->ChildCount() != b->ChildCount()) {
             return false;
         }
         for (qsizetype i = 0; i < a->ChildCount(); ++i) {
