@@ -77,8 +77,9 @@ bool HitsRapidJsonNumberFault(QByteArrayView text)
             ++end;
         }
         const QByteArrayView number = text.sliced(at, end - at);
-        const qsizetype exponent = std::max(number.indexOf('e'), number.indexOf('E'));
-        const QByteArrayView mantissa = exponent < 0 ? number : number.first(exponent);
+        const auto exponent =
+            std::find_if(number.begin(), number.end(), [](char c) { return c == 'e' || c == 'E'; });
+        const QByteArrayView mantissa(number.begin(), exponent);
         const bool zero = std::all_of(mantissa.begin(), mantissa.end(),
                                       [](char c) { return c == '0' || c == '.' || c == '-'; });
         QByteArrayView digits = mantissa;
@@ -87,7 +88,7 @@ bool HitsRapidJsonNumberFault(QByteArrayView text)
         }
         // A zero leaves RapidJSON's fast path with an exponent or a long fraction.
         constexpr qsizetype LongestFastZero = 20;
-        if ((zero && (exponent >= 0 || mantissa.size() > LongestFastZero)) ||
+        if ((zero && (exponent != number.end() || mantissa.size() > LongestFastZero)) ||
             digits.startsWith("1844674407370955161")) {
             return true;
         }
