@@ -58,10 +58,10 @@ bool SameTree(const JSONNode &first, const JSONNode &second)
 
 // JSONNode::Parse reads numbers with RapidJSON's exact path, which has undefined behaviour, and
 // gives wrong values, for a zero with an exponent ("0e-85") or a long fraction
-// ("0.000000000000000000000000000000000"), and for an integer part that starts
-// with the digits of (2^64 - 1) / 10 ("184467440737095516155"): it counts the leading zeros of a
-// zero. Until the serialization library reads numbers another way, inputs holding such a
-// number are skipped, so that the rest of the parser and the writer can still be fuzzed.
+// ("0.000000000000000000000000000000000"), and for significant digits that start with those of
+// (2^64 - 1) / 10 ("184467440737095516155", "0.184467440737095516159"): it counts the leading
+// zeros of a zero. Until the serialization library reads numbers another way, inputs holding
+// such a number are skipped, so that the rest of the parser and the writer can still be fuzzed.
 bool HitsRapidJsonNumberFault(QByteArrayView text)
 {
     const auto isNumberPart = [](char c) {
@@ -79,17 +79,18 @@ bool HitsRapidJsonNumberFault(QByteArrayView text)
         const QByteArrayView number = text.sliced(at, end - at);
         const auto exponent =
             std::find_if(number.begin(), number.end(), [](char c) { return c == 'e' || c == 'E'; });
-        const QByteArrayView mantissa(number.begin(), exponent);
-        const bool zero = std::all_of(mantissa.begin(), mantissa.end(),
-                                      [](char c) { return c == '0' || c == '.' || c == '-'; });
-        QByteArrayView digits = mantissa;
-        while (digits.startsWith('-')) {
-            digits = digits.sliced(1);
+        QByteArray significant;
+        for (auto c = number.begin(); c != exponent; ++c) {
+            if (*c >= '1' || (*c == '0' && !significant.isEmpty())) {
+                significant += *c;
+            }
         }
         // A zero leaves RapidJSON's fast path with an exponent or a long fraction.
         constexpr qsizetype LongestFastZero = 20;
-        if ((zero && (exponent != number.end() || mantissa.size() > LongestFastZero)) ||
-            digits.startsWith("1844674407370955161")) {
+        const bool slowZero =
+            significant.isEmpty() &&
+            (exponent != number.end() || exponent - number.begin() > LongestFastZero);
+        if (slowZero || significant.startsWith("1844674407370955161")) {
             return true;
         }
         at = end;
