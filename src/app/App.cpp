@@ -7,8 +7,51 @@
 #include "MessageDialogs.h"
 
 #include <QMetaObject>
+#include <QtDebug>
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 
 namespace {
+
+QString TypeName(const std::type_info &type)
+{
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void *)> readable(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    if (status == 0 && readable) {
+        return QString::fromUtf8(readable.get());
+    }
+#endif
+    return QString::fromUtf8(type.name());
+}
+
+// The error's type and text: a failure has to be diagnosable without writing a file.
+QString Describe(const std::exception_ptr &error)
+{
+    if (!error) {
+        return QStringLiteral("(none)");
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &exception) {
+        return QStringLiteral("(%1): %2")
+            .arg(TypeName(typeid(exception)), QString::fromLocal8Bit(exception.what()));
+    } catch (...) {
+#if __has_include(<cxxabi.h>)
+        if (const std::type_info *type = abi::__cxa_current_exception_type()) {
+            return QStringLiteral("(%1)").arg(TypeName(*type));
+        }
+#endif
+        return QStringLiteral("(of unknown type)");
+    }
+}
 
 // Runs before QApplication's constructor, where the page view's settings must be made.
 int &BeforeApplication(int &argc)
@@ -54,8 +97,9 @@ void App::Open() // NOLINT(readability-convert-member-functions-to-static)
 // Nothing to save or release: the program keeps no state.
 void App::Close() {}
 
-bool App::UnhandledException(std::exception_ptr /*error*/) noexcept
+bool App::UnhandledException(std::exception_ptr error) noexcept
 {
+    qCritical().noquote() << QStringLiteral("Unhandled exception %1").arg(Describe(error));
     if (quitting) {
         return false;
     }

@@ -22,8 +22,9 @@ public:
     // Catches what escapes an event handler and hands it to UnhandledException.
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Shows the one last-resort dialog and quits with exit code 0. The error is neither shown
-    // nor logged. Returns false: the error is not handled.
+    // Writes the error's type and text to standard error (qCritical), then shows the one
+    // last-resort dialog and quits with exit code 0; the dialog does not show the error.
+    // Returns false: the error is not handled.
     bool UnhandledException(std::exception_ptr error) noexcept override;
 
 private:

@@ -1,279 +1,318 @@
 #include "ArchiveFile.h"
 
-#include "CentralDirectory.h"
-
 #include <libdeflate.h>
-#include <minizip/unzip.h>
 
 #include <algorithm>
-#include <cstring>
-
-// Serves the ZIP library's many small reads from one buffered window of the file.
-class WindowedReader
-{
-public:
-    explicit WindowedReader(const QString &path) : file(path) {}
-
-    bool Open() { return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
-    QFile &File() { return file; }
-
-    quint64 Read(char *destination, quint64 size)
-    {
-        quint64 done = 0;
-        while (done < size) {
-            if (position < windowStart || position >= windowStart + windowLength) {
-                // Large reads bypass the window; small ones refill it around the position.
-                if (size - done >= DirectReadSize) {
-                    const qint64 direct = ReadAt(position, destination + done, size - done);
-                    if (direct <= 0) {
-                        break;
-                    }
-                    position += quint64(direct);
-                    done += quint64(direct);
-                    continue;
-                }
-                if (!Fill(size - done)) {
-                    break;
-                }
-            }
-            const quint64 offsetInWindow = position - windowStart;
-            const quint64 count = std::min(size - done, windowLength - offsetInWindow);
-            std::memcpy(destination + done, window.data() + offsetInWindow, count);
-            position += count;
-            done += count;
-        }
-        return done;
-    }
-
-    quint64 Tell() const { return position; }
-
-    QByteArray ReadRaw(quint64 offset, quint64 size)
-    {
-        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-        const qint64 got = ReadAt(offset, bytes.data(), size);
-        bytes.resize(std::max<qint64>(got, 0));
-        return bytes;
-    }
-
-    bool Seek(quint64 offset, int origin)
-    {
-        quint64 base = 0;
-        if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
-            base = position;
-        } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
-            base = quint64(file.size());
-        }
-        position = base + offset;
-        return true;
-    }
-
-private:
-    static constexpr quint64 WindowSize = quint64(64) * 1024;
-    static constexpr quint64 DirectReadSize = quint64(8) * 1024;
-
-    qint64 ReadAt(quint64 offset, char *destination, quint64 size)
-    {
-        if (!file.seek(qint64(offset))) {
-            return -1;
-        }
-        return file.read(destination, qint64(size));
-    }
-
-    // A read before the window means the caller scans backwards (the end record is searched
-    // from the file's end), so the new window then ends where the read ends.
-    bool Fill(quint64 wanted)
-    {
-        quint64 start = position;
-        if (windowLength > 0 && position < windowStart) {
-            const quint64 end = position + wanted;
-            start = end > WindowSize ? end - WindowSize : 0;
-        }
-        const qint64 got = ReadAt(start, window.data(), WindowSize);
-        if (got <= 0 || start + quint64(got) <= position) {
-            windowLength = 0;
-            return false;
-        }
-        windowStart = start;
-        windowLength = quint64(got);
-        return true;
-    }
-
-    QFile file;
-    std::array<char, WindowSize> window{};
-    quint64 windowStart = 0;
-    quint64 windowLength = 0;
-    quint64 position = 0;
-};
 
 namespace {
 
-WindowedReader *ReaderOf(voidpf stream)
+constexpr quint32 EndSignature = 0x06054b50;
+constexpr quint32 Zip64LocatorSignature = 0x07064b50;
+constexpr quint32 Zip64EndSignature = 0x06064b50;
+constexpr quint32 RecordSignature = 0x02014b50;
+constexpr quint32 LocalHeaderSignature = 0x04034b50;
+constexpr quint64 EndSize = 22;
+constexpr quint64 Zip64LocatorSize = 20;
+constexpr quint64 Zip64EndSize = 56;
+constexpr quint64 RecordSize = 46;
+constexpr quint64 LocalHeaderSize = 30;
+constexpr quint64 MaximumCommentSize = 0xFFFF;
+constexpr quint64 SixteenBitCountLimit = 0xFFFF;
+constexpr quint64 ThirtyTwoBitLimit = 0xFFFFFFFF;
+constexpr quint16 Zip64ExtraId = 0x0001;
+// Most archives carry no comment, so a short tail already holds all end records.
+constexpr quint64 ShortTailSize = 1024;
+// Enough for a record with a name of ordinary length in one read.
+constexpr quint64 ShortRecordSize = 512;
+// Deflate cannot expand data more than this (a 258-byte match coded in two bits), so a
+// stated size beyond it is a lie that need not be allocated for.
+constexpr quint64 MaximumDeflateRatio = 1032;
+constexpr quint64 DeflateSlack = 1024;
+
+// Whether size bytes at offset lie within the first limit bytes, without wrapping.
+constexpr bool Fits(quint64 offset, quint64 size, quint64 limit)
 {
-    return static_cast<WindowedReader *>(stream);
+    return offset <= limit && size <= limit - offset;
 }
 
-voidpf ZCALLBACK OpenStream(voidpf reader, const void * /*path*/, int /*mode*/)
+// The caller has checked that the bytes lie within bytes.
+quint64 LittleEndian(QByteArrayView bytes, quint64 at, int size)
 {
-    // The reader is opened before the ZIP library sees it; the library only receives it back.
-    return reader;
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | quint8(bytes[qsizetype(at) + i]);
+    }
+    return value;
 }
 
-uLong ZCALLBACK ReadStream(voidpf /*reader*/, voidpf stream, void *buffer, uLong size)
+// Replaces the sizes and the offset that the record marks as too large for 32 bits by their
+// 64-bit values from the zip64 extra field; false when that field is missing or too short.
+bool ReadZip64Values(QByteArrayView extra, std::initializer_list<quint64 *> values)
 {
-    return uLong(ReaderOf(stream)->Read(static_cast<char *>(buffer), size));
+    for (quint64 at = 0; Fits(at, 4, quint64(extra.size()));) {
+        const quint64 id = LittleEndian(extra, at, 2);
+        quint64 size = LittleEndian(extra, at + 2, 2);
+        at += 4;
+        if (!Fits(at, size, quint64(extra.size()))) {
+            return false;
+        }
+        if (id == Zip64ExtraId) {
+            for (quint64 *value : values) {
+                if (*value != ThirtyTwoBitLimit) {
+                    continue;
+                }
+                if (size < 8) {
+                    return false;
+                }
+                *value = LittleEndian(extra, at, 8);
+                at += 8;
+                size -= 8;
+            }
+            return true;
+        }
+        at += size;
+    }
+    return false;
 }
 
-uLong ZCALLBACK WriteStream(voidpf /*reader*/, voidpf /*stream*/, const void * /*buffer*/,
-                            uLong /*size*/)
+// Where the end record starts in tail; the last signature wins, as the archive comment comes
+// after it.
+std::optional<quint64> LastEndRecord(QByteArrayView tail)
 {
-    return 0;
+    if (quint64(tail.size()) < EndSize) {
+        return std::nullopt;
+    }
+    for (quint64 at = quint64(tail.size()) - EndSize + 1; at-- > 0;) {
+        if (LittleEndian(tail, at, 4) == EndSignature) {
+            return at;
+        }
+    }
+    return std::nullopt;
 }
-
-ZPOS64_T ZCALLBACK TellStream(voidpf /*reader*/, voidpf stream)
-{
-    return ReaderOf(stream)->Tell();
-}
-
-long ZCALLBACK SeekStream(voidpf /*reader*/, voidpf stream, ZPOS64_T offset, int origin)
-{
-    return ReaderOf(stream)->Seek(offset, origin) ? 0 : -1;
-}
-
-int ZCALLBACK CloseStream(voidpf /*reader*/, voidpf /*stream*/)
-{
-    return 0;
-}
-
-int ZCALLBACK StreamError(voidpf /*reader*/, voidpf /*stream*/)
-{
-    return 0;
-}
-
-unzFile Zip(void *zip)
-{
-    return static_cast<unzFile>(zip);
-}
-
-constexpr qsizetype ChunkSize = qsizetype(1) << 30;
 
 } // namespace
 
+ArchiveFile::ArchiveFile(const QString &path) : file(path) {}
+
 std::unique_ptr<ArchiveFile> ArchiveFile::Open(const QString &path)
 {
-    auto reader = std::make_unique<WindowedReader>(path);
-    if (!reader->Open()) {
+    std::unique_ptr<ArchiveFile> archive(new ArchiveFile(path));
+    if (!archive->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return nullptr;
     }
-    zlib_filefunc64_def functions{OpenStream, ReadStream,  WriteStream, TellStream,
-                                  SeekStream, CloseStream, StreamError, reader.get()};
-    const QByteArray localPath = QFile::encodeName(path);
-    unzFile zip = unzOpen2_64(localPath.constData(), &functions);
-    if (zip == nullptr) {
+    archive->fileSize = quint64(std::max<qint64>(archive->file.size(), 0));
+    archive->identity = FileIdentity::Of(archive->file);
+    if (!archive->FindDirectory()) {
         return nullptr;
     }
-    return std::unique_ptr<ArchiveFile>(new ArchiveFile(std::move(reader), zip));
+    return archive;
 }
 
-ArchiveFile::ArchiveFile(std::unique_ptr<WindowedReader> openReader, void *openZip)
-    : reader(std::move(openReader)), zip(openZip), identity(FileIdentity::Of(reader->File())),
-      nameBuffer(MaximumNameLength)
+QByteArray ArchiveFile::ReadAt(quint64 offset, quint64 size)
 {
-    unz_global_info64 info{};
-    if (unzGetGlobalInfo64(Zip(zip), &info) == UNZ_OK) {
-        entryCount = info.number_entry;
+    if (!Fits(offset, size, fileSize) || !file.seek(qint64(offset))) {
+        return {};
     }
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    if (file.read(bytes.data(), qint64(size)) != qint64(size)) {
+        return {};
+    }
+    return bytes;
 }
 
-ArchiveFile::~ArchiveFile()
+bool ArchiveFile::FindDirectory()
 {
-    unzClose(Zip(zip));
+    quint64 tailSize = std::min(fileSize, ShortTailSize);
+    quint64 tailStart = fileSize - tailSize;
+    QByteArray tail = ReadAt(tailStart, tailSize);
+    auto endInTail = LastEndRecord(tail);
+    if (!endInTail && tailSize < fileSize) {
+        tailSize = std::min(fileSize, EndSize + MaximumCommentSize);
+        tailStart = fileSize - tailSize;
+        tail = ReadAt(tailStart, tailSize);
+        endInTail = LastEndRecord(tail);
+    }
+    if (!endInTail) {
+        return false;
+    }
+    // The end records before the found one lie in the tail, unless a comment pushed them out.
+    const auto bytesAt = [&](quint64 offset, quint64 size) {
+        if (offset >= tailStart && Fits(offset - tailStart, size, quint64(tail.size()))) {
+            return tail.sliced(qsizetype(offset - tailStart), qsizetype(size));
+        }
+        return ReadAt(offset, size);
+    };
+    const quint64 endAt = tailStart + *endInTail;
+    quint64 count = LittleEndian(tail, *endInTail + 10, 2);
+    quint64 size = LittleEndian(tail, *endInTail + 12, 4);
+    quint64 offset = LittleEndian(tail, *endInTail + 16, 4);
+    quint64 directoryEnd = endAt;
+    countIsCapped = count == SixteenBitCountLimit;
+    if (endAt >= Zip64LocatorSize) {
+        const quint64 locatorAt = endAt - Zip64LocatorSize;
+        const QByteArray locator = bytesAt(locatorAt, Zip64LocatorSize);
+        if (quint64(locator.size()) == Zip64LocatorSize &&
+            LittleEndian(locator, 0, 4) == Zip64LocatorSignature) {
+            // Where the locator says, or, in an archive behind other data, right before it.
+            for (const quint64 zip64EndAt :
+                 {LittleEndian(locator, 8, 8), locatorAt - std::min(locatorAt, Zip64EndSize)}) {
+                if (!Fits(zip64EndAt, Zip64EndSize, locatorAt)) {
+                    continue;
+                }
+                const QByteArray zip64End = bytesAt(zip64EndAt, Zip64EndSize);
+                if (quint64(zip64End.size()) == Zip64EndSize &&
+                    LittleEndian(zip64End, 0, 4) == Zip64EndSignature) {
+                    count = LittleEndian(zip64End, 32, 8);
+                    size = LittleEndian(zip64End, 40, 8);
+                    offset = LittleEndian(zip64End, 48, 8);
+                    directoryEnd = zip64EndAt;
+                    countIsCapped = false;
+                    break;
+                }
+            }
+        }
+    }
+    // The directory ends where the end records begin; what lies before its stated offset
+    // is data in front of the archive.
+    if (!Fits(offset, size, directoryEnd)) {
+        return false;
+    }
+    directoryStart = directoryEnd - size;
+    directorySize = size;
+    shift = directoryStart - offset;
+    entryCount = std::min(count, directorySize / RecordSize);
+    return true;
+}
+
+std::optional<ArchiveFile::Record> ArchiveFile::ParseRecord(QByteArrayView bytes, quint64 at)
+{
+    const auto available = quint64(bytes.size());
+    if (!Fits(at, RecordSize, available) || LittleEndian(bytes, at, 4) != RecordSignature) {
+        return std::nullopt;
+    }
+    const quint64 nameSize = LittleEndian(bytes, at + 28, 2);
+    const quint64 extraSize = LittleEndian(bytes, at + 30, 2);
+    const quint64 commentSize = LittleEndian(bytes, at + 32, 2);
+    const quint64 nameAt = at + RecordSize;
+    if (!Fits(nameAt, nameSize + extraSize, available)) {
+        return std::nullopt;
+    }
+    Record record;
+    record.name = std::string_view(bytes.data() + nameAt, nameSize);
+    record.flags = quint16(LittleEndian(bytes, at + 8, 2));
+    record.method = quint16(LittleEndian(bytes, at + 10, 2));
+    record.crc = quint32(LittleEndian(bytes, at + 16, 4));
+    record.compressedSize = LittleEndian(bytes, at + 20, 4);
+    record.uncompressedSize = LittleEndian(bytes, at + 24, 4);
+    record.localHeaderOffset = LittleEndian(bytes, at + 42, 4);
+    record.size = RecordSize + nameSize + extraSize + commentSize;
+    const bool hasZip64Values = record.uncompressedSize == ThirtyTwoBitLimit ||
+                                record.compressedSize == ThirtyTwoBitLimit ||
+                                record.localHeaderOffset == ThirtyTwoBitLimit;
+    if (hasZip64Values &&
+        !ReadZip64Values(
+            bytes.sliced(qsizetype(nameAt + nameSize), qsizetype(extraSize)),
+            {&record.uncompressedSize, &record.compressedSize, &record.localHeaderOffset})) {
+        return std::nullopt;
+    }
+    return record;
 }
 
 void ArchiveFile::ForEachEntry(const std::function<void(std::string_view, EntryPosition)> &visit)
 {
-    CentralDirectory::ForEachEntry(
-        quint64(reader->File().size()),
-        [this](quint64 offset, quint64 size) { return reader->ReadRaw(offset, size); }, visit);
+    const QByteArray directory = ReadAt(directoryStart, directorySize);
+    quint64 at = 0;
+    // Each record takes at least RecordSize bytes, so the walk ends with the directory.
+    for (quint64 number = 0; countIsCapped || number < entryCount; ++number) {
+        const auto record = ParseRecord(directory, at);
+        if (!record) {
+            break;
+        }
+        visit(record->name, EntryPosition{at});
+        at += record->size;
+    }
 }
 
 bool ArchiveFile::GoTo(EntryPosition position)
 {
     // No check against EntryCount: writers without a zip64 end record cap it at 65535 while
     // the directory goes on, and the record at the position is validated when it is read.
-    const unz64_file_pos filePosition{position.directoryOffset, position.entryNumber};
-    return unzGoToFilePos64(Zip(zip), &filePosition) == UNZ_OK && ReadCurrentInfo();
-}
-
-bool ArchiveFile::ReadCurrentInfo()
-{
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(Zip(zip), &info, nameBuffer.data(), uLong(nameBuffer.size()),
-                                nullptr, 0, nullptr, 0) != UNZ_OK) {
+    if (!Fits(position.recordOffset, RecordSize, directorySize)) {
         return false;
     }
-    current = {info.compressed_size, info.uncompressed_size, quint32(info.crc), quint32(info.flag),
-               int(info.compression_method)};
-    currentName = std::string_view(nameBuffer.data(),
-                                   std::min<std::size_t>(info.size_filename, nameBuffer.size()));
+    const quint64 recordAt = directoryStart + position.recordOffset;
+    const quint64 available = directorySize - position.recordOffset;
+    recordBytes = ReadAt(recordAt, std::min(available, ShortRecordSize));
+    if (quint64(recordBytes.size()) < RecordSize) {
+        return false;
+    }
+    const quint64 needed =
+        RecordSize + LittleEndian(recordBytes, 28, 2) + LittleEndian(recordBytes, 30, 2);
+    if (needed > quint64(recordBytes.size()) && needed <= available) {
+        recordBytes = ReadAt(recordAt, needed);
+    }
+    const auto record = ParseRecord(recordBytes, 0);
+    if (!record) {
+        return false;
+    }
+    current = *record;
     return true;
 }
 
 QByteArray ArchiveFile::ExtractCurrent()
 {
-    constexpr int Stored = 0;
-    constexpr int Deflated = Z_DEFLATED;
-    constexpr quint32 Encrypted = 1;
-    if (currentName.ends_with('/') || current.uncompressedSize == 0 ||
-        current.uncompressedSize > quint64(MaximumEntrySize) ||
-        current.compressedSize > quint64(MaximumEntrySize) || (current.flags & Encrypted) != 0 ||
-        (current.method != Stored && current.method != Deflated)) {
+    constexpr quint16 Stored = 0;
+    constexpr quint16 Deflated = 8;
+    constexpr quint16 Encrypted = 1;
+    const quint64 compressedSize = current.compressedSize;
+    const quint64 size = current.uncompressedSize;
+    if (current.name.ends_with('/') || size == 0 || size > quint64(MaximumEntrySize) ||
+        compressedSize > quint64(MaximumEntrySize) || (current.flags & Encrypted) != 0) {
         return {};
     }
-    // The ZIP library finds and checks the entry's data; inflating it in one call is left to
-    // libdeflate, several times faster than inflating through the library's stream.
-    if (unzOpenCurrentFile2(Zip(zip), nullptr, nullptr, 1) != UNZ_OK) {
+    if (current.method == Stored ? compressedSize != size
+                                 : current.method != Deflated ||
+                                       size > compressedSize * MaximumDeflateRatio + DeflateSlack) {
         return {};
     }
-    // Buffers are only reserved address space until data arrives, so a stated size that
-    // lies costs nothing; data of another size than stated fails below.
-    QByteArray raw(qsizetype(current.compressedSize), Qt::Uninitialized);
-    const bool complete = ReadRaw(raw);
-    unzCloseCurrentFile(Zip(zip));
-    if (!complete) {
+    // Local headers and data lie in front of the directory.
+    const quint64 archiveSize = directoryStart - shift;
+    if (!Fits(current.localHeaderOffset, LocalHeaderSize, archiveSize)) {
+        return {};
+    }
+    const quint64 localAt = shift + current.localHeaderOffset;
+    const QByteArray local = ReadAt(localAt, LocalHeaderSize);
+    if (quint64(local.size()) != LocalHeaderSize ||
+        LittleEndian(local, 0, 4) != LocalHeaderSignature) {
+        return {};
+    }
+    // Cannot wrap: localAt lies within the file, and both lengths are 16-bit.
+    const quint64 dataAt =
+        localAt + LocalHeaderSize + LittleEndian(local, 26, 2) + LittleEndian(local, 28, 2);
+    if (!Fits(dataAt, compressedSize, directoryStart)) {
+        return {};
+    }
+    const QByteArray raw = ReadAt(dataAt, compressedSize);
+    if (quint64(raw.size()) != compressedSize) {
         return {};
     }
     QByteArray content;
     if (current.method == Stored) {
         content = raw;
     } else {
-        content = QByteArray(qsizetype(current.uncompressedSize), Qt::Uninitialized);
+        content = QByteArray(qsizetype(size), Qt::Uninitialized);
         const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)>
             decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
         // Without an "actual size" out-parameter, anything but exactly the stated size fails.
-        if (!decompressor ||
-            libdeflate_deflate_decompress(decompressor.get(), raw.constData(), std::size_t(raw.size()),
-                                          content.data(), std::size_t(content.size()),
-                                          nullptr) != LIBDEFLATE_SUCCESS) {
+        if (!decompressor || libdeflate_deflate_decompress(decompressor.get(), raw.constData(),
+                                                           std::size_t(raw.size()), content.data(),
+                                                           std::size_t(content.size()),
+                                                           nullptr) != LIBDEFLATE_SUCCESS) {
             return {};
         }
     }
-    if (content.size() != qsizetype(current.uncompressedSize) ||
-        libdeflate_crc32(0, content.constData(), std::size_t(content.size())) != current.crc) {
+    if (libdeflate_crc32(0, content.constData(), std::size_t(content.size())) != current.crc) {
         return {};
     }
     return content;
-}
-
-bool ArchiveFile::ReadRaw(QByteArray &raw)
-{
-    qsizetype received = 0;
-    while (received < raw.size()) {
-        const auto wanted = unsigned(std::min<qsizetype>(raw.size() - received, ChunkSize));
-        const int got = unzReadCurrentFile(Zip(zip), raw.data() + received, wanted);
-        if (got <= 0) {
-            return false;
-        }
-        received += got;
-    }
-    return true;
 }

@@ -5,73 +5,86 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <vector>
 
-// Where an entry's record lies in the archive's central directory; lets a later opening of the
-// same archive jump straight to the entry.
+// Where an entry's record lies: its offset within the archive's central directory, so that a
+// later opening of the same archive can jump straight to it.
 struct EntryPosition
 {
-    quint64 directoryOffset = 0;
-    quint64 entryNumber = 0;
+    quint64 recordOffset = 0;
 };
 
-class WindowedReader;
-
-// One opened ZIP archive. The file stays open exactly as long as this object lives.
-// Reads go through a window buffer, because the ZIP library asks for many tiny pieces.
+// One opened ZIP archive, read by this class alone: the end records, the central directory,
+// the local headers and the entries' data. Every size, offset and count the file states is
+// checked against the file's real size before anything is read or allocated, with arithmetic
+// that cannot wrap. The file stays open exactly as long as this object lives.
 class ArchiveFile
 {
 public:
     // Null when the file is missing, unreadable or not a ZIP archive.
     static std::unique_ptr<ArchiveFile> Open(const QString &path);
-    ~ArchiveFile();
 
     ArchiveFile(const ArchiveFile &) = delete;
     ArchiveFile &operator=(const ArchiveFile &) = delete;
 
     const FileIdentity &Identity() const { return identity; }
+    // The entry count the archive states, but no more than its directory has room for.
     quint64 EntryCount() const { return entryCount; }
 
-    // Calls visit with the name (UTF-8) and position of every entry, in directory order.
+    // Calls visit with the name (UTF-8) and position of every entry, in directory order, up
+    // to the end of the directory or its first damaged record.
     void ForEachEntry(const std::function<void(std::string_view, EntryPosition)> &visit);
 
     // Moves to the entry at position; false when no intact entry record lies there.
     bool GoTo(EntryPosition position);
 
     // The current entry's stored name, UTF-8; valid until the cursor moves.
-    std::string_view CurrentName() const { return currentName; }
+    std::string_view CurrentName() const { return current.name; }
     // The current entry's uncompressed bytes; empty for a directory and for any entry that
-    // cannot be extracted intact (bad data, wrong stated size, checksum mismatch, too large).
+    // cannot be extracted intact (bad data, wrong stated size, checksum mismatch, too large,
+    // encrypted, compressed by another method than deflate).
     QByteArray ExtractCurrent();
 
     // Entries claiming more than this are refused rather than allocated.
     static constexpr qint64 MaximumEntrySize = qint64(512) * 1024 * 1024;
 
 private:
-    ArchiveFile(std::unique_ptr<WindowedReader> reader, void *zip);
-    bool ReadCurrentInfo();
-    // Reads the opened entry's data, still compressed, filling raw; false when it ends early.
-    bool ReadRaw(QByteArray &raw);
-
-    std::unique_ptr<WindowedReader> reader;
-    void *zip = nullptr;
-    FileIdentity identity;
-    quint64 entryCount = 0;
-    std::string_view currentName;
-    // What the directory record of the current entry says about its data.
+    // What a central directory record says about its entry.
     struct Record
     {
+        std::string_view name;
         quint64 compressedSize = 0;
         quint64 uncompressedSize = 0;
+        quint64 localHeaderOffset = 0;
         quint32 crc = 0;
-        quint32 flags = 0;
-        int method = 0;
-    } current;
-    // ZIP names are at most 65535 bytes long; one buffer per opening, reused for every entry.
-    static constexpr std::size_t MaximumNameLength = 65535;
-    std::vector<char> nameBuffer;
+        quint16 flags = 0;
+        quint16 method = 0;
+        quint64 size = 0; // of the whole record, name, extra field and comment included
+    };
+
+    // The record at offset at of bytes; empty when it is damaged or does not fit in bytes.
+    static std::optional<Record> ParseRecord(QByteArrayView bytes, quint64 at);
+
+    explicit ArchiveFile(const QString &path);
+    bool FindDirectory();
+    // Exactly size bytes at offset, or empty when they do not lie within the file.
+    QByteArray ReadAt(quint64 offset, quint64 size);
+
+    QFile file;
+    quint64 fileSize = 0;
+    FileIdentity identity;
+    // The directory's place in the file, and the bytes in front of the archive proper (a
+    // self-extractor's stub), by which every offset the archive states is shifted.
+    quint64 directoryStart = 0;
+    quint64 directorySize = 0;
+    quint64 shift = 0;
+    quint64 entryCount = 0;
+    // Writers without a zip64 end record cap the count at 65535 while the directory goes on.
+    bool countIsCapped = false;
+    // The current entry's record; its name points into recordBytes.
+    QByteArray recordBytes;
+    Record current;
 };

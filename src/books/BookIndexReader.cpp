@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 
 namespace {
@@ -125,14 +126,30 @@ public:
         return true;
     }
 
-    bool Int(int value) { return Number(double(value), value); }
-    bool Uint(unsigned value) { return Number(double(value), qint64(value)); }
-    bool Int64(int64_t value) { return Number(double(value), value); }
-    bool Uint64(uint64_t value) { return Number(double(value), qint64(value)); }
-    bool Double(double value)
+    // Numbers arrive as their text (kParseNumbersAsStringsFlag) and are read here with
+    // std::from_chars, which rounds exactly: RapidJSON's own exact reading has undefined
+    // behaviour for a zero with an exponent ("0e-85"). A number beyond the range of a double,
+    // either way, fails the load, as JSON lets a reader limit the range it accepts.
+    bool RawNumber(const char *text, rapidjson::SizeType length, bool /*copy*/)
     {
-        const bool fitsInteger = value > -9.2e18 && value < 9.2e18;
-        return Number(value, fitsInteger ? qint64(value) : 0);
+        const char *end = text + length;
+        qint64 integer = 0;
+        if (const auto read = std::from_chars(text, end, integer);
+            read.ec == std::errc() && read.ptr == end) {
+            return Number(double(integer), integer);
+        }
+        quint64 large = 0;
+        if (const auto read = std::from_chars(text, end, large);
+            read.ec == std::errc() && read.ptr == end) {
+            return Number(double(large), qint64(large));
+        }
+        double real = 0;
+        if (const auto read = std::from_chars(text, end, real);
+            read.ec != std::errc() || read.ptr != end) {
+            return false;
+        }
+        const bool fitsInteger = real > -9.2e18 && real < 9.2e18;
+        return Number(real, fitsInteger ? qint64(real) : 0);
     }
 
     // null and booleans carry nothing an entry needs; they are only wrong as root or element.
@@ -186,11 +203,16 @@ std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fil
     }
     IndexHandler handler(searchIndex);
     // Every entry is one object, so the count of braces (a few more where texts hold braces)
-    // spares the list its regrowing.
-    handler.items.reserve(std::size_t(std::count(json.cbegin(), json.cend(), '{')));
+    // spares the list its regrowing; no entry with its eleven keys is shorter than
+    // MinimumEntrySize, which bounds the reserve for a text of nothing but braces.
+    constexpr qsizetype MinimumEntrySize = 128;
+    handler.items.reserve(std::size_t(std::min<qsizetype>(
+        std::count(json.cbegin(), json.cend(), '{'), json.size() / MinimumEntrySize + 1)));
     rapidjson::InsituStringStream stream(json.data());
     rapidjson::Reader reader;
-    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag;
+    // Iterative parsing: nesting of any depth costs heap, not stack.
+    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
+                               rapidjson::kParseIterativeFlag;
     if (reader.Parse<flags>(stream, handler).IsError()) {
         throw fail(QStringLiteral("not a JSON array of objects (%1 at byte %2)")
                        .arg(QString::fromUtf8(rapidjson::GetParseError_En(reader.GetParseErrorCode())))

@@ -124,6 +124,9 @@ void TestApp::failedStartShowsOnlyTheLastResortDialog()
 {
     WriteArchive({"Arzneimittel", "Rezepturen", "Akupunktur"});
     DialogWatcher dialogs;
+    QTest::ignoreMessage(
+        QtCriticalMsg,
+        "Unhandled exception (BookIndexError): Fertigarzneien.json: missing or empty");
 
     QCOMPARE(QCoreApplication::exec(), 0);
 
@@ -142,6 +145,11 @@ void TestApp::errorsInEventHandlersEndTheProgramAfterOneDialog()
     // arrives while the first one's dialog is still open.
     QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
+    // Both reach standard error, though only the first shows a dialog.
+    for (int i = 0; i < 2; ++i) {
+        QTest::ignoreMessage(
+            QtCriticalMsg, "Unhandled exception (std::runtime_error): Der Handler ist gescheitert");
+    }
 
     QCOMPARE(QCoreApplication::exec(), 0);
 
@@ -165,6 +173,8 @@ void TestApp::errorsInGuardedSlotsReachTheLastResort()
             });
         },
         Qt::QueuedConnection);
+    QTest::ignoreMessage(QtCriticalMsg,
+                         "Unhandled exception (std::logic_error): Der Slot ist gescheitert");
 
     QCOMPARE(QCoreApplication::exec(), 0);
 

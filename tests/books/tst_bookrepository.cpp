@@ -47,6 +47,14 @@ QStringList NamesOf(std::span<const QentoItem> items)
     return names;
 }
 
+constexpr qsizetype HundredMB = 100'000'000;
+
+// Arrays nested depth deep, each closed again.
+QByteArray Nested(qsizetype depth)
+{
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
 } // namespace
 
 class TestBookRepository : public QObject
@@ -61,6 +69,8 @@ private slots:
     void textColor();
     void brokenIndexFileFailsTheLoad_data();
     void brokenIndexFileFailsTheLoad();
+    void oddIndexFileStillLoads_data();
+    void oddIndexFileStillLoads();
 };
 
 void TestBookRepository::readsEveryFieldOfAnEntry()
@@ -92,9 +102,10 @@ void TestBookRepository::readsEveryFieldOfAnEntry()
 void TestBookRepository::sortsEachBookByReihenfolge()
 {
     IndexFiles files = FourEmptyBooks();
-    files["Rezepturen.json"] = "[" + Entry(1, -1, 2, "zwei") + "," + Entry(2, -1, -1, "minus eins") +
-                               "," + Entry(3, -1, 1.5, "anderthalb") + "," +
-                               Entry(4, -1, 0, "null") + "," + Entry(5, -1, 1, "eins") + "]";
+    files["Rezepturen.json"] = "[" + Entry(1, -1, 2, "zwei") + "," +
+                               Entry(2, -1, -1, "minus eins") + "," +
+                               Entry(3, -1, 1.5, "anderthalb") + "," + Entry(4, -1, 0, "null") +
+                               "," + Entry(5, -1, 1, "eins") + "]";
     const BookRepository repository(ReaderOf(files));
     QCOMPARE(NamesOf(repository.Items(Book::Rezepturen)),
              QStringList({"minus eins", "null", "eins", "anderthalb", "zwei"}));
@@ -153,6 +164,21 @@ void TestBookRepository::brokenIndexFileFailsTheLoad_data()
     QTest::newRow("cut off") << "Arzneimittel.json" << QByteArray(R"([{"Id": 1)");
     QTest::newRow("text after the array") << "Arzneimittel.json" << QByteArray("[] []");
     QTest::newRow("scalar root") << "Arzneimittel.json" << QByteArray("\"[]\"");
+    QTest::newRow("number beyond a double")
+        << "Arzneimittel.json" << QByteArray(R"([{"Reihenfolge": 1e400}])");
+    QTest::newRow("number below a double")
+        << "Arzneimittel.json" << QByteArray(R"([{"Reihenfolge": 1e-400}])");
+    QTest::newRow("empty file") << "Arzneimittel.json" << QByteArray("");
+    QTest::newRow("blanks only") << "Arzneimittel.json" << QByteArray(" \n ");
+    QTest::newRow("array of numbers") << "Rezepturen.json" << QByteArray("[1, 2.5, -3]");
+    QTest::newRow("arrays nested 100,000 deep") << "Akupunktur.json" << Nested(100'000);
+    QTest::newRow("nested 100,000 deep under a key, never closed")
+        << "Akupunktur.json" << QByteArray(R"([{"Index": )") + QByteArray(100'000, '[');
+    QTest::newRow("100 MB of opening brackets")
+        << "Arzneimittel.json" << QByteArray(HundredMB, '[');
+    QTest::newRow("100 MB of opening braces") << "Arzneimittel.json" << QByteArray(HundredMB, '{');
+    QTest::newRow("100 MB of one unterminated string") << "Arzneimittel.json"
+                                                       << "[\"" + QByteArray(HundredMB, 'a');
 }
 
 void TestBookRepository::brokenIndexFileFailsTheLoad()
@@ -162,6 +188,56 @@ void TestBookRepository::brokenIndexFileFailsTheLoad()
     IndexFiles files = FourEmptyBooks();
     files[fileName] = content;
     QVERIFY_THROWS_EXCEPTION(BookIndexError, BookRepository(ReaderOf(files)));
+}
+
+void TestBookRepository::oddIndexFileStillLoads_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qsizetype>("entries");
+    QTest::addColumn<qint64>("docid");
+    QTest::addColumn<qint64>("parentId");
+    QTest::addColumn<QString>("nameDe");
+    QTest::addColumn<qsizetype>("indexSize");
+
+    QTest::newRow("missing keys") << QByteArray(R"([{"NameDe": "nur ein Name"}])") << qsizetype(1)
+                                  << qint64(0) << qint64(-1) << "nur ein Name" << qsizetype(0);
+    QTest::newRow("values of the wrong type")
+        << QByteArray(R"([{"Docid": "12", "Id": [1], "ParentId": null, "NameDe": 5,
+                           "Reihenfolge": "x", "TextColor": 7, "Index": {"a": 1}}])")
+        << qsizetype(1) << qint64(0) << qint64(-1) << "" << qsizetype(0);
+    QTest::newRow("value nested 100,000 deep under an unknown key")
+        << "[{\"Docid\": 7, \"Extra\": " + Nested(100'000) + "}]" << qsizetype(1) << qint64(7)
+        << qint64(-1) << "" << qsizetype(0);
+    QTest::newRow("numbers with fraction and exponent")
+        << QByteArray(R"([{"Docid": 15e2, "ParentId": 0e-85, "Reihenfolge": 0.0e+300}])")
+        << qsizetype(1) << qint64(1500) << qint64(0) << "" << qsizetype(0);
+    // The double nearest to it; RapidJSON's exact reading got this one wrong.
+    QTest::newRow("integer part of (2^64 - 1) / 10 with a fraction")
+        << QByteArray(R"([{"Docid": 1, "ParentId": 1844674407370955161.55}])") << qsizetype(1)
+        << qint64(1) << qint64(1844674407370955264) << "" << qsizetype(0);
+    QTest::newRow("100 MB long") << R"([{"Docid": 8, "NameDe": "lang", "Index": ")" +
+                                        QByteArray(HundredMB, 'x') + "\"}]"
+                                 << qsizetype(1) << qint64(8) << qint64(-1) << "lang"
+                                 << qsizetype(HundredMB);
+}
+
+void TestBookRepository::oddIndexFileStillLoads()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qsizetype, entries);
+    QFETCH(qint64, docid);
+    QFETCH(qint64, parentId);
+    QFETCH(QString, nameDe);
+    QFETCH(qsizetype, indexSize);
+    IndexFiles files = FourEmptyBooks();
+    files["Arzneimittel.json"] = content;
+    const BookRepository repository(ReaderOf(files));
+    const auto items = repository.Items(Book::Arzneimittel);
+    QCOMPARE(qsizetype(items.size()), entries);
+    QCOMPARE(items.front().Docid, docid);
+    QCOMPARE(items.front().ParentId, parentId);
+    QCOMPARE(items.front().NameDe, nameDe);
+    QCOMPARE(items.front().Index.size(), indexSize);
 }
 
 QTEST_GUILESS_MAIN(TestBookRepository)

@@ -144,6 +144,9 @@ class Reader:
                "QTWEBENGINE_REMOTE_DEBUGGING": f"127.0.0.1:{self.port}"}
         if os.geteuid() == 0:
             env["QTWEBENGINE_CHROMIUM_FLAGS"] = "--no-sandbox"
+        # A sanitizer build reads its settings (suppressions) from these.
+        env.update({name: value for name, value in os.environ.items()
+                    if name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")})
         self.env = env
         self.process = subprocess.Popen([self.program], env=env, cwd=self.work)
         try:
