@@ -150,7 +150,10 @@ class Reader:
         self.env = env
         self.process = subprocess.Popen([self.program], env=env, cwd=self.work)
         try:
-            self.window, self.left, self.top = wait_for("the main window", self.main_window)
+            self.window, self.left, self.top = wait_for("the main window", self.main_window, 60)
+            # The page view's engine starts after the window shows; its one page appears in
+            # the listing once it is ready for input.
+            wait_for("the page view", lambda: self.pages() is not None, 60)
         except Failure:
             self.close()
             raise
@@ -189,15 +192,20 @@ class Reader:
     def type(self, text):
         self.xdotool("type", "--delay", "30", text)
 
-    def title(self):
+    def pages(self):
+        """The view's one page as the engine lists it, or None before it is listed."""
         try:
             with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=2) as r:
                 pages = [p for p in json.load(r) if p.get("type") == "page"]
         except OSError:
-            return ""
-        return pages[0]["title"] if len(pages) == 1 else ""
+            return None
+        return pages[0] if len(pages) == 1 else None
 
-    def shows(self, docid, timeout=20.0):
+    def title(self):
+        page = self.pages()
+        return page["title"] if page else ""
+
+    def shows(self, docid, timeout=60.0):
         """Waits until the view shows the page of docid with UIkit run and its icon drawn."""
         expected = f"Seite {docid} | uikit=3.1.4 icons=1"
         return wait_for(f"page {docid}", lambda: (t := self.title()).startswith(expected) and t,

@@ -58,7 +58,7 @@ void WriteArchive(const QString &path)
                 "<input id=\"field\" value=\"Feld\"></body></html>");
     // Far beyond what a data URL may carry.
     archive.Add(QStringLiteral("5000000_de.html"),
-                Page("Seite 5000000", "<p>" + QByteArray(5'000'000, 'x') + "</p>"));
+                Page("Seite 5000000", "<pre>" + QByteArray(5'000'000, 'x') + "</pre>"));
     archive.Close();
 }
 

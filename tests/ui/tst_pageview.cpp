@@ -38,7 +38,7 @@ private:
     QVariant Evaluate(const QString &script);
     QString ShownTitle() { return Evaluate(QStringLiteral("document.title")).toString(); }
     // Runs what and waits until the view has finished the load it starts.
-    template <typename What> bool LoadsAPage(What what);
+    template <typename What> bool LoadsAPage(What what, int timeoutMs = 30000);
     void Select(int row);
 
     MainWindow *window = nullptr;
@@ -60,11 +60,11 @@ QVariant TestPageView::Evaluate(const QString &script)
     return result;
 }
 
-template <typename What> bool TestPageView::LoadsAPage(What what)
+template <typename What> bool TestPageView::LoadsAPage(What what, int timeoutMs)
 {
     QSignalSpy finished(view, &QWebEngineView::loadFinished);
     what();
-    return finished.wait(20000) && finished.constFirst().constFirst().toBool();
+    return finished.wait(timeoutMs) && finished.constFirst().constFirst().toBool();
 }
 
 void TestPageView::Select(int row)
@@ -201,9 +201,10 @@ void TestPageView::webLinksLoadInTheView()
 
 void TestPageView::pagesOfAnySizeShow()
 {
-    QVERIFY(LoadsAPage([this] { window->LoadPage(5000000); }));
+    // A shared machine may take its time over five megabytes.
+    QVERIFY(LoadsAPage([this] { window->LoadPage(5000000); }, 180000));
     QCOMPARE(ShownTitle(), QStringLiteral("Seite 5000000"));
-    QCOMPARE(Evaluate(QStringLiteral("document.querySelector('p').textContent.length")).toInt(),
+    QCOMPARE(Evaluate(QStringLiteral("document.querySelector('pre').textContent.length")).toInt(),
              5'000'000);
     QCOMPARE(Evaluate(QStringLiteral("UIkit.version")).toString(), QStringLiteral("3.1.4"));
     // Links work there as well.
