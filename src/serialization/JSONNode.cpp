@@ -169,8 +169,7 @@ JSONNode JSONNode::Parse(QByteArrayView json)
     rapidjson::MemoryStream stream(json.data(), std::size_t(json.size()));
     rapidjson::Reader reader;
     const rapidjson::ParseResult result =
-        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(stream,
-                                                                                          builder);
+        reader.Parse<JSONTreeBuilder::ParseFlags>(stream, builder);
     if (result.IsError()) {
         throw JSONParseException(rapidjson::GetParseError_En(result.Code()), result.Offset());
     }

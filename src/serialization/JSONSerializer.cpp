@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace JSONSerialization {
 
@@ -207,14 +208,15 @@ public:
         }
     }
 
-    // A value kind's value from its node, as the property or list element takes it.
-    QVariant Value(ValueKind kind, const JSONNode &node)
+    // A value type's value from its node, as the property or list element takes it.
+    QVariant Value(const TypeInfo &type, const JSONNode &node)
     {
-        switch (kind) {
+        switch (type.Kind()) {
         case ValueKind::Int32:
+            return int(node.IntegerValue());
         case ValueKind::Enumeration:
             // Qt converts the int to the enumeration when it is stored.
-            return int(node.IntegerValue());
+            return EnumValue(type, node);
         case ValueKind::String:
             return Text(node);
         case ValueKind::Boolean:
@@ -249,6 +251,18 @@ private:
             return node.StringValue();
         }
         return decoder->decode(node.StringValue().toUtf8());
+    }
+
+    // A C++ enumeration cannot hold every int: one it does not name is refused.
+    int EnumValue(const TypeInfo &type, const JSONNode &node) const
+    {
+        const qint64 value = node.IntegerValue();
+        if (!type.HoldsEnumValue(value)) {
+            throw std::invalid_argument("Value " + std::to_string(value) + " names no " +
+                                        type.FullName().toStdString() + " at " +
+                                        path.ToString().toStdString());
+        }
+        return int(value);
     }
 
     QDateTime Date(const JSONNode &node) const
@@ -341,7 +355,7 @@ void JSONSerializer::DeSerializeMember(QObject &object, const PropertyInfo &prop
     case ValueKind::Other:
         break;
     default:
-        property.SetValue(object, reading.Value(property.PropertyType().Kind(), member));
+        property.SetValue(object, reading.Value(property.PropertyType(), member));
         break;
     }
 }
@@ -395,7 +409,7 @@ void JSONSerializer::DeSerializeArray(const JSONNode &member, QObject &object,
                 elements.addValue(QVariant(storedType, static_cast<const void *>(&element)));
                 DeSerializeClass(element, child, reading);
             } else {
-                elements.addValue(reading.Value(elementKind, child));
+                elements.addValue(reading.Value(elementType, child));
             }
             reading.path.Leave();
         }

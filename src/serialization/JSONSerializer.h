@@ -34,9 +34,10 @@ public:
     // constructor without arguments, made a QObject child of the object that holds it and
     // stored; the object the property held before is neither reused nor deleted.
     // Throws SerializationException (1001 to 1003, 1015 to 1018), std::invalid_argument for a
-    // nil object, a node without children, a "ClassType" class that does not fit its property
-    // and a malformed date text, and std::out_of_range for a nested class without a
-    // constructor that takes no arguments. Properties read before a failure keep their values.
+    // nil object, a node without children, a "ClassType" class that does not fit its property,
+    // a malformed date text and a number that a (Q_ENUM) enumeration does not name, and
+    // std::out_of_range for a nested class without a constructor that takes no arguments.
+    // Properties read before a failure keep their values.
     void DeSerialize(QObject *object, const QString &rootName, const JSONNode &node);
     // The same, and every text stored into a QString property or list element, at every
     // depth, is the node's text as UTF-8 bytes decoded as encoding (texts read as numbers,

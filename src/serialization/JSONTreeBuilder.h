@@ -3,7 +3,7 @@
 #include "JSONNode.h"
 
 #include <array>
-#include <cstdint>
+#include <rapidjson/reader.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,22 +13,23 @@ namespace JSONSerialization {
 // Receives the events of RapidJSON's SAX reader and grows a node tree from them. Nodes wait on
 // a heap stack until their container closes and then move into it in one piece, so nesting
 // depth never reaches the call stack and no child list grows more than once.
-class JSONTreeBuilder
+class JSONTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JSONTreeBuilder>
 {
 public:
-    using Ch = char;
+    // The flags the reader needs: numbers arrive as their text (RawNumber), and nesting costs
+    // heap, not stack.
+    static constexpr unsigned ParseFlags =
+        rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag;
 
     // The tree, once the reader has sent a whole document.
     JSONNode Result();
 
+    // The typed number events, which the reader sends only without kParseNumbersAsStringsFlag.
+    static bool Default() { return false; }
     bool Null();
     bool Bool(bool value);
-    bool Int(int value);
-    bool Uint(unsigned value);
-    bool Int64(std::int64_t value);
-    bool Uint64(std::uint64_t value);
-    bool Double(double value);
-    static bool RawNumber(const char *text, unsigned length, bool copy);
+    // An integer that fits 64 bits stays exact; any other number becomes the nearest double.
+    bool RawNumber(const char *text, unsigned length, bool copy);
     bool String(const char *text, unsigned length, bool copy);
     bool StartObject();
     bool Key(const char *text, unsigned length, bool copy);

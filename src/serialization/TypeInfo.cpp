@@ -4,8 +4,10 @@
 #include "Currency.h"
 #include "PropertyInfo.h"
 
+#include <QMetaEnum>
 #include <QObject>
 #include <QSequentialIterable>
+#include <limits>
 
 namespace JSONSerialization {
 
@@ -171,6 +173,20 @@ QList<ConstructorInfo> TypeInfo::GetConstructors() const
         constructors.emplace_back(*metaObject, index);
     }
     return constructors;
+}
+
+bool TypeInfo::HoldsEnumValue(qint64 value) const
+{
+    if (kind != ValueKind::Enumeration || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    // A Q_ENUM's meta type leads to the class that declares it.
+    const QMetaObject *declaring = metaType.metaObject();
+    const int index = declaring != nullptr
+                          ? declaring->indexOfEnumerator(LastSegment(metaType.name()).toLatin1())
+                          : -1;
+    return index < 0 || declaring->enumerator(index).valueToKey(int(value)) != nullptr;
 }
 
 TypeInfo TypeInfo::GetElementType() const

@@ -52,6 +52,9 @@ public:
     QList<ConstructorInfo> GetConstructors() const;
     // The element type of a QList<T>; the nil type for anything else.
     TypeInfo GetElementType() const;
+    // Whether an enumeration may hold the value: one of its enumerators when Qt's meta-object
+    // system describes it (Q_ENUM), any int when not. False for other types.
+    bool HoldsEnumValue(qint64 value) const;
 
     const QMetaObject *MetaObject() const { return metaObject; }
 

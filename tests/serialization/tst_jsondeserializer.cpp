@@ -648,6 +648,15 @@ void TestJSONDeserializer::platformErrors_data()
         << QByteArray(R"({"Doc":{"Date":"2019-03-07"}})") << false
         << "Malformed date text \"2019-03-07\": expected year-month-day, \"T\", "
            "hour:minute:second and an offset such as +01:00 at Doc/Date";
+    // Storing them would give the enumeration a value it cannot hold.
+    QTest::newRow("number the enumeration does not name")
+        << std::shared_ptr<QObject>(std::make_shared<Values>())
+        << QByteArray(R"({"Doc":{"Mood":8}})") << false
+        << "Value 8 names no Fixture.Values.Mood at Doc/Mood";
+    QTest::newRow("list element the enumeration does not name")
+        << std::shared_ptr<QObject>(std::make_shared<Arrays>())
+        << QByteArray(R"({"Doc":{"Moods":{"Value":3,"Value":-4294967293}}})") << false
+        << "Value -4294967293 names no Fixture.Values.Mood at Doc/Moods/Value[1]";
 }
 
 void TestJSONDeserializer::platformErrors()

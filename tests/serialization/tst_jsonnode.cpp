@@ -2,6 +2,8 @@
 #include "JSONParseException.h"
 
 #include <QTest>
+#include <bit>
+#include <limits>
 
 using JSONSerialization::JSONNode;
 using JSONSerialization::JSONParseException;
@@ -22,6 +24,8 @@ private slots:
     void deepNestingNeedsNoStack();
     void valueConversions_data();
     void valueConversions();
+    void numbersReadExactly_data();
+    void numbersReadExactly();
     void loneSurrogateStillGivesValidText();
     void nonFiniteDoubleIsWrittenAsNull();
 };
@@ -176,6 +180,80 @@ void TestJSONNode::valueConversions()
     QTEST(node.IntegerValue(), "integer");
     QTEST(node.DoubleValue(), "number");
     QTEST(node.BooleanValue(), "boolean");
+}
+
+void TestJSONNode::numbersReadExactly_data()
+{
+    // An integer within 64 bits stays an integer; any other number reads as the nearest
+    // double, which the compiler's reading of the same digits as a literal gives.
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QVariant>("expected");
+    const auto integer = [](qint64 value) { return QVariant::fromValue(value); };
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("largest integer")
+        << QByteArray("9223372036854775807") << integer(std::numeric_limits<qint64>::max());
+    QTest::newRow("smallest integer")
+        << QByteArray("-9223372036854775808") << integer(std::numeric_limits<qint64>::min());
+    QTest::newRow("minus zero integer") << QByteArray("-0") << integer(0);
+    QTest::newRow("just above the integers")
+        << QByteArray("9223372036854775808") << QVariant(9223372036854775808.0);
+    QTest::newRow("just below the integers")
+        << QByteArray("-9223372036854775809") << QVariant(-9223372036854775809.0);
+    QTest::newRow("2^64 - 1") << QByteArray("18446744073709551615")
+                              << QVariant(18446744073709551615.0);
+    QTest::newRow("digits of (2^64 - 1) / 10")
+        << QByteArray("184467440737095516155") << QVariant(184467440737095516155.0);
+    QTest::newRow("fraction of (2^64 - 1) / 10")
+        << QByteArray("0.184467440737095516159") << QVariant(0.184467440737095516159);
+    QTest::newRow("zero with exponent") << QByteArray("0e-85") << QVariant(0.0);
+    QTest::newRow("minus zero with exponent") << QByteArray("-0e300") << QVariant(-0.0);
+    QTest::newRow("zero with long fraction")
+        << QByteArray("-0.000000000000000000000000000000000000") << QVariant(-0.0);
+    QTest::newRow("long fraction")
+        << QByteArray("0.0000000000000000000000000000000000000012345678901234567890123")
+        << QVariant(0.0000000000000000000000000000000000000012345678901234567890123);
+    QTest::newRow("22 digits scaled down")
+        << QByteArray("1333333333333333333333e-300") << QVariant(1333333333333333333333e-300);
+    QTest::newRow("22 digits scaled up")
+        << QByteArray("1333333333333333333333e280") << QVariant(1333333333333333333333e280);
+    QTest::newRow("halfway rounds to even")
+        << QByteArray("9007199254740993.0") << QVariant(9007199254740992.0);
+    QTest::newRow("just above halfway")
+        << QByteArray("9007199254740993.000000000000000000001") << QVariant(9007199254740994.0);
+    QTest::newRow("largest double")
+        << QByteArray("1.7976931348623158e308") << QVariant(1.7976931348623158e308);
+    QTest::newRow("smallest double")
+        << QByteArray("2.4703282292062328e-324") << QVariant(4.9406564584124654e-324);
+    QTest::newRow("above the largest double")
+        << QByteArray("1.7976931348623159e308") << QVariant(infinity);
+    QTest::newRow("far above the largest double")
+        << QByteArray("-1333333333333333333333333333333333333333333333333333333333333333333"
+                      "333333333333333333333e300")
+        << QVariant(-infinity);
+    QTest::newRow("below the smallest double") << QByteArray("1e-400") << QVariant(0.0);
+    QTest::newRow("minus below the smallest double") << QByteArray("-1e-400") << QVariant(-0.0);
+    QTest::newRow("below the smallest double with a positive exponent")
+        << QByteArray("0." + QByteArray(400, '0') + "1e10") << QVariant(0.0);
+}
+
+void TestJSONNode::numbersReadExactly()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QVariant, expected);
+    // Alone and inside an array, where more text follows the number.
+    const JSONNode alone = JSONNode::Parse(json);
+    const JSONNode array = JSONNode::Parse("[" + json + ",1]");
+    for (const JSONNode *node : {&alone, array.Child(0)}) {
+        if (expected.typeId() == QMetaType::LongLong) {
+            QCOMPARE(node->Type(), JSONNode::Kind::Integer);
+            QCOMPARE(node->IntegerValue(), expected.toLongLong());
+        } else {
+            QCOMPARE(node->Type(), JSONNode::Kind::Double);
+            // Bit for bit, so that -0.0 and 0.0 are told apart.
+            QCOMPARE(std::bit_cast<quint64>(node->DoubleValue()),
+                     std::bit_cast<quint64>(expected.toDouble()));
+        }
+    }
 }
 
 void TestJSONNode::loneSurrogateStillGivesValidText()
