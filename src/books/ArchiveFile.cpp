@@ -2,11 +2,10 @@
 
 #include "CentralDirectory.h"
 
-#include <libdeflate.h>
-#include <minizip/unzip.h>
-
 #include <algorithm>
 #include <cstring>
+#include <libdeflate.h>
+#include <minizip/unzip.h>
 
 // Serves the ZIP library's many small reads from one buffered window of the file.
 class WindowedReader
@@ -250,10 +249,10 @@ QByteArray ArchiveFile::ExtractCurrent()
         const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)>
             decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
         // Without an "actual size" out-parameter, anything but exactly the stated size fails.
-        if (!decompressor ||
-            libdeflate_deflate_decompress(decompressor.get(), raw.constData(), std::size_t(raw.size()),
-                                          content.data(), std::size_t(content.size()),
-                                          nullptr) != LIBDEFLATE_SUCCESS) {
+        if (!decompressor || libdeflate_deflate_decompress(decompressor.get(), raw.constData(),
+                                                           std::size_t(raw.size()), content.data(),
+                                                           std::size_t(content.size()),
+                                                           nullptr) != LIBDEFLATE_SUCCESS) {
             return {};
         }
     }

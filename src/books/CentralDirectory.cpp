@@ -29,7 +29,7 @@ struct Layout
     quint64 directoryOffset = 0; // as the end record states it
     quint64 directorySize = 0;
     quint64 entryCount = 0;
-    quint64 endRecordAt = 0;     // where the (zip64) end record really lies
+    quint64 endRecordAt = 0; // where the (zip64) end record really lies
 };
 
 std::optional<Layout> FindEnd(quint64 fileSize, const CentralDirectory::ReadAt &readAt)

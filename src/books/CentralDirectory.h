@@ -3,7 +3,6 @@
 #include "ArchiveFile.h"
 
 #include <QByteArray>
-
 #include <functional>
 #include <string_view>
 

@@ -92,9 +92,10 @@ void TestBookRepository::readsEveryFieldOfAnEntry()
 void TestBookRepository::sortsEachBookByReihenfolge()
 {
     IndexFiles files = FourEmptyBooks();
-    files["Rezepturen.json"] = "[" + Entry(1, -1, 2, "zwei") + "," + Entry(2, -1, -1, "minus eins") +
-                               "," + Entry(3, -1, 1.5, "anderthalb") + "," +
-                               Entry(4, -1, 0, "null") + "," + Entry(5, -1, 1, "eins") + "]";
+    files["Rezepturen.json"] = "[" + Entry(1, -1, 2, "zwei") + "," +
+                               Entry(2, -1, -1, "minus eins") + "," +
+                               Entry(3, -1, 1.5, "anderthalb") + "," + Entry(4, -1, 0, "null") +
+                               "," + Entry(5, -1, 1, "eins") + "]";
     const BookRepository repository(ReaderOf(files));
     QCOMPARE(NamesOf(repository.Items(Book::Rezepturen)),
              QStringList({"minus eins", "null", "eins", "anderthalb", "zwei"}));
