@@ -31,6 +31,8 @@ public:
 
     ArchiveFile(const ArchiveFile &) = delete;
     ArchiveFile &operator=(const ArchiveFile &) = delete;
+    ArchiveFile(ArchiveFile &&) = delete;
+    ArchiveFile &operator=(ArchiveFile &&) = delete;
 
     const FileIdentity &Identity() const { return identity; }
     quint64 EntryCount() const { return entryCount; }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -16,12 +17,16 @@ struct ItemRow
 };
 
 // The Edit menu, top to bottom.
-constexpr ItemRow EditItems[] = {
-    {"EditUndo", "&Undo", "Ctrl+Z"},   {"EditSeparator1", "-", ""},
-    {"EditCut", "Cu&t", "Ctrl+X"},     {"EditCopy", "&Copy", "Ctrl+C"},
-    {"EditPaste", "&Paste", "Ctrl+V"}, {"EditClear", "&Delete", ""},
-    {"EditSeparator2", "-", ""},       {"EditSelectAll", "Select &All", "Ctrl+A"},
-};
+constexpr auto EditItems = std::to_array<ItemRow>({
+    {"EditUndo", "&Undo", "Ctrl+Z"},
+    {"EditSeparator1", "-", ""},
+    {"EditCut", "Cu&t", "Ctrl+X"},
+    {"EditCopy", "&Copy", "Ctrl+C"},
+    {"EditPaste", "&Paste", "Ctrl+V"},
+    {"EditClear", "&Delete", ""},
+    {"EditSeparator2", "-", ""},
+    {"EditSelectAll", "Select &All", "Ctrl+A"},
+});
 
 QMenu &AppendMenu(QMenuBar &bar, const char *name, const char *caption)
 {

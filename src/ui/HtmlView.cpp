@@ -19,7 +19,7 @@ const QString HtmlType = QStringLiteral("text/html;charset=UTF-8");
 
 bool HtmlView::FitsInDataUrl(const QByteArray &html)
 {
-    constexpr qsizetype maximumUrlLength = 2 * 1024 * 1024;
+    constexpr qsizetype maximumUrlLength = qsizetype{2} * 1024 * 1024;
     const auto escaped = std::count_if(html.begin(), html.end(), [](char c) {
         const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                                 (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||

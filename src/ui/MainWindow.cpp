@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <array>
 #include <memory>
 #include <stdexcept>
 
@@ -231,7 +232,7 @@ void MainWindow::ButtonCanvas_BookChanged(Book book)
 // The toolbar takes no focus; Ctrl+1 to Ctrl+4 give keyboard users its four slots.
 void MainWindow::AddBookShortcuts()
 {
-    constexpr Qt::Key slotKeys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
+    constexpr std::array slotKeys{Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
     for (int slot = 0; slot < 4; ++slot) {
         auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | slotKeys[slot]), this);
         connect(shortcut, &QShortcut::activated, this,
@@ -285,12 +286,12 @@ void MainWindow::RegisterPageViewHandlers()
         QWebEnginePage::WebAction pageAction;
         const char *fieldSlot;
     };
-    static constexpr EditHandler handlers[] = {
+    static constexpr auto handlers = std::to_array<EditHandler>({
         {"EditCut", QWebEnginePage::Cut, "cut"},
         {"EditCopy", QWebEnginePage::Copy, "copy"},
         {"EditPaste", QWebEnginePage::Paste, "paste"},
         {"EditSelectAll", QWebEnginePage::SelectAll, "selectAll"},
-    };
+    });
     const MainMenuBar &menus = MainMenuBar::Instance();
     for (const EditHandler &handler : handlers) {
         connect(&menus.EditItem(QLatin1String(handler.item)), &QAction::triggered, this,
