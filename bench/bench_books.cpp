@@ -4,12 +4,9 @@
 #include "DataArchive.h"
 #include "LiteralBooks.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QElapsedTimer>
-
+#include <benchmark/benchmark.h>
 #include <malloc.h>
-
 #include <random>
 
 using GlobalModule::Book;
@@ -52,8 +49,7 @@ qint64 IndexJsonBytes()
     return bytes;
 }
 
-template <typename GetFile>
-void MeasurePages(benchmark::State &state, GetFile getFile)
+template <typename GetFile> void MeasurePages(benchmark::State &state, GetFile getFile)
 {
     const QStringList &names = PageNames();
     QElapsedTimer timer;
@@ -129,8 +125,7 @@ size_t HeapInUse()
 }
 
 // Heap held by the loaded books, against the size of the index files they came from.
-template <typename Load>
-void MeasureMemory(benchmark::State &state, Load load)
+template <typename Load> void MeasureMemory(benchmark::State &state, Load load)
 {
     const double jsonBytes = double(IndexJsonBytes());
     for (auto _ : state) {
@@ -167,10 +162,19 @@ void RepositoryMemoryLiteral(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(GetFilePageOurs)->Name("GetFilePage/Ours")->Iterations(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(GetFilePageLiteral)->Name("GetFilePage/Literal")->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(GetFilePageOurs)
+    ->Name("GetFilePage/Ours")
+    ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(GetFilePageLiteral)
+    ->Name("GetFilePage/Literal")
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadBooksOurs)->Name("LoadBooks/Ours")->MinTime(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadBooksLiteral)->Name("LoadBooks/Literal")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadBooksLiteral)
+    ->Name("LoadBooks/Literal")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(RepositoryMemoryOurs)->Name("RepositoryMemory/OursHeap")->Iterations(1);
 BENCHMARK(RepositoryMemoryLiteral)->Name("RepositoryMemory/LiteralHeap")->Iterations(1);
 

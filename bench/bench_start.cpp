@@ -1,15 +1,13 @@
 #include "App.h"
 #include "BenchArchive.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
-
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 
@@ -85,7 +83,8 @@ void MeasureStart(benchmark::State &state, const QString &archive)
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                       QStringLiteral("--no-sandbox"));
     for (auto _ : state) {
         QProcess child;
         child.setProcessEnvironment(environment);
@@ -115,8 +114,16 @@ void StartGenerated(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(StartSample)->Name("StartToFirstPaint/SampleArchive")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartGenerated)->Name("StartToFirstPaint/GeneratedArchive")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartSample)
+    ->Name("StartToFirstPaint/SampleArchive")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(StartGenerated)
+    ->Name("StartToFirstPaint/GeneratedArchive")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -5,11 +5,10 @@
 #include "DataArchive.h"
 #include "LiteralTree.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <benchmark/benchmark.h>
 
 using GlobalModule::Book;
 
@@ -30,8 +29,7 @@ const BookRepository &Books()
 // A view as the window has it, so that expanding costs what it costs on screen.
 struct ShownTree
 {
-    template <typename Model>
-    explicit ShownTree(Model &model)
+    template <typename Model> explicit ShownTree(Model &model)
     {
         view.setHeaderHidden(true);
         view.setUniformRowHeights(true);
@@ -93,7 +91,8 @@ void LoadFilteredBookLiteral(benchmark::State &state)
     QStandardItemModel model;
     ShownTree tree(model);
     for (auto _ : state) {
-        LiteralTree::LoadFilteredBook(model, tree.view, Books().Items(Book::Arzneimittel), TwoWords);
+        LiteralTree::LoadFilteredBook(model, tree.view, Books().Items(Book::Arzneimittel),
+                                      TwoWords);
     }
     state.counters["nodes"] = VisibleNodes(model);
 }
@@ -102,8 +101,14 @@ void LoadFilteredBookLiteral(benchmark::State &state)
 
 BENCHMARK(LoadBookOurs)->Name("LoadBook/Ours")->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(LoadBookLiteral)->Name("LoadBook/Literal")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(LoadFilteredBookOurs)->Name("LoadFilteredBook/Ours")->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(LoadFilteredBookLiteral)->Name("LoadFilteredBook/Literal")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoadFilteredBookOurs)
+    ->Name("LoadFilteredBook/Ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(LoadFilteredBookLiteral)
+    ->Name("LoadFilteredBook/Literal")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char **argv)
 {

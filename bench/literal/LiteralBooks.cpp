@@ -6,10 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <minizip/unzip.h>
-
 #include <algorithm>
+#include <minizip/unzip.h>
 #include <stdexcept>
 
 namespace {
@@ -87,7 +85,8 @@ std::vector<QentoItem> LiteralGetBookItems(const QString &archivePath, GlobalMod
         item.NamePinyin = object.value(QLatin1String("NamePinyin")).toString();
         item.NameChin = object.value(QLatin1String("NameChin")).toString();
         item.Reihenfolge = object.value(QLatin1String("Reihenfolge")).toDouble();
-        item.TextColor = TextColor::FromIndexText(object.value(QLatin1String("TextColor")).toString());
+        item.TextColor =
+            TextColor::FromIndexText(object.value(QLatin1String("TextColor")).toString());
         item.Index = object.value(QLatin1String("Index")).toString();
         result.push_back(std::move(item));
     }

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <vector>
 
 // Word-for-word versions of the reader's original algorithms, kept only to measure against.

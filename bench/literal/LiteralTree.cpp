@@ -4,7 +4,6 @@
 
 #include <QStandardItemModel>
 #include <QTreeView>
-
 #include <algorithm>
 #include <vector>
 
@@ -24,7 +23,8 @@ QStandardItem *MakeNode(const QentoItem &entry)
 
 void BuildNodes(const ItemList &list, QStandardItem *parent)
 {
-    const auto *item = static_cast<const QentoItem *>(parent->data(Qt::UserRole).value<const void *>());
+    const auto *item =
+        static_cast<const QentoItem *>(parent->data(Qt::UserRole).value<const void *>());
     for (const QentoItem *entry : list) {
         if (entry->ParentId == item->Id) {
             QStandardItem *node = MakeNode(*entry);
@@ -81,8 +81,8 @@ void LoadBook(QStandardItemModel &model, QTreeView &view, std::span<const QentoI
     ShowTree(model, view, list);
 }
 
-void LoadFilteredBook(QStandardItemModel &model, QTreeView &view,
-                      std::span<const QentoItem> book, const QString &searchText)
+void LoadFilteredBook(QStandardItemModel &model, QTreeView &view, std::span<const QentoItem> book,
+                      const QString &searchText)
 {
     model.clear();
     ItemList filtered;

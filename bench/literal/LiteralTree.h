@@ -3,7 +3,6 @@
 #include "QentoItem.h"
 
 #include <QString>
-
 #include <span>
 
 class QStandardItemModel;
@@ -15,8 +14,8 @@ class QTreeView;
 namespace LiteralTree {
 
 void LoadBook(QStandardItemModel &model, QTreeView &view, std::span<const QentoItem> book);
-void LoadFilteredBook(QStandardItemModel &model, QTreeView &view,
-                      std::span<const QentoItem> book, const QString &searchText);
+void LoadFilteredBook(QStandardItemModel &model, QTreeView &view, std::span<const QentoItem> book,
+                      const QString &searchText);
 bool ContainsAll(const QString &text, const QString &searchText);
 
 } // namespace LiteralTree

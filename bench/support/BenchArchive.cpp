@@ -1,7 +1,6 @@
 #include "BenchArchive.h"
 
 #include <QFileInfo>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <vector>
 
 // The generated archive the benchmarks read: $ORLENTA_BENCH_ARCHIVE, else the one that

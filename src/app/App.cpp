@@ -5,6 +5,7 @@
 #include "MainMenuBar.h"
 #include "MainWindow.h"
 #include "MessageDialogs.h"
+#include "Version.h"
 
 #include <QMetaObject>
 #include <QtDebug>
@@ -64,7 +65,7 @@ int &BeforeApplication(int &argc)
 
 App::App(int &argc, char **argv) : QApplication(BeforeApplication(argc), argv)
 {
-    setApplicationVersion(QStringLiteral("5.2.0.19"));
+    setApplicationVersion(OrlentaVersion);
     MainMenuBar::Instance();
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Close);
     // Queued, so that the start sequence runs once the event loop has started.

@@ -3,7 +3,6 @@
 #include "ArchiveFile.h"
 
 #include <QStringView>
-
 #include <optional>
 #include <string>
 #include <unordered_map>

@@ -1,8 +1,7 @@
 #include "ArchiveFile.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
+#include <libdeflate.h>
 
 namespace {
 

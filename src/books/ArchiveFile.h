@@ -29,6 +29,8 @@ public:
 
     ArchiveFile(const ArchiveFile &) = delete;
     ArchiveFile &operator=(const ArchiveFile &) = delete;
+    ArchiveFile(ArchiveFile &&) = delete;
+    ArchiveFile &operator=(ArchiveFile &&) = delete;
 
     const FileIdentity &Identity() const { return identity; }
     // The entry count the archive states, but no more than its directory has room for.

@@ -3,17 +3,17 @@
 #include "BookSearchIndex.h"
 #include "TextColor.h"
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 #include <string_view>
 
 namespace {
 
-enum class Field {
+enum class Field
+{
     None,
     Docid,
     Id,
@@ -31,11 +31,16 @@ enum class Field {
 Field FieldOf(std::string_view key)
 {
     static constexpr std::array<std::pair<std::string_view, Field>, 11> fields{{
-        {"Docid", Field::Docid},       {"Id", Field::Id},
-        {"ParentId", Field::ParentId}, {"NameDe", Field::NameDe},
-        {"NameEn", Field::NameEn},     {"NameEs", Field::NameEs},
-        {"NamePinyin", Field::NamePinyin}, {"NameChin", Field::NameChin},
-        {"Reihenfolge", Field::Reihenfolge}, {"TextColor", Field::TextColor},
+        {"Docid", Field::Docid},
+        {"Id", Field::Id},
+        {"ParentId", Field::ParentId},
+        {"NameDe", Field::NameDe},
+        {"NameEn", Field::NameEn},
+        {"NameEs", Field::NameEs},
+        {"NamePinyin", Field::NamePinyin},
+        {"NameChin", Field::NameChin},
+        {"Reihenfolge", Field::Reihenfolge},
+        {"TextColor", Field::TextColor},
         {"Index", Field::Index},
     }};
     for (const auto &[name, field] : fields) {
@@ -108,11 +113,21 @@ public:
         QentoItem &item = items.back();
         const auto value = [&] { return QString::fromUtf8(text, qsizetype(length)); };
         switch (field) {
-        case Field::NameDe: item.NameDe = value(); break;
-        case Field::NameEn: item.NameEn = value(); break;
-        case Field::NameEs: item.NameEs = value(); break;
-        case Field::NamePinyin: item.NamePinyin = value(); break;
-        case Field::NameChin: item.NameChin = value(); break;
+        case Field::NameDe:
+            item.NameDe = value();
+            break;
+        case Field::NameEn:
+            item.NameEn = value();
+            break;
+        case Field::NameEs:
+            item.NameEs = value();
+            break;
+        case Field::NamePinyin:
+            item.NamePinyin = value();
+            break;
+        case Field::NameChin:
+            item.NameChin = value();
+            break;
         case Field::Index:
             item.Index = value();
             // Parsing in place keeps the text where it is until the whole file is read.
@@ -121,7 +136,8 @@ public:
         case Field::TextColor:
             item.TextColor = TextColor::FromIndexText(std::string_view(text, length));
             break;
-        default: break;
+        default:
+            break;
         }
         return true;
     }
@@ -175,11 +191,20 @@ private:
         }
         QentoItem &item = items.back();
         switch (field) {
-        case Field::Docid: item.Docid = integer; break;
-        case Field::Id: item.Id = integer; break;
-        case Field::ParentId: item.ParentId = integer; break;
-        case Field::Reihenfolge: item.Reihenfolge = real; break;
-        default: break;
+        case Field::Docid:
+            item.Docid = integer;
+            break;
+        case Field::Id:
+            item.Id = integer;
+            break;
+        case Field::ParentId:
+            item.ParentId = integer;
+            break;
+        case Field::Reihenfolge:
+            item.Reihenfolge = real;
+            break;
+        default:
+            break;
         }
         return true;
     }
@@ -214,9 +239,10 @@ std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fil
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
                                rapidjson::kParseIterativeFlag;
     if (reader.Parse<flags>(stream, handler).IsError()) {
-        throw fail(QStringLiteral("not a JSON array of objects (%1 at byte %2)")
-                       .arg(QString::fromUtf8(rapidjson::GetParseError_En(reader.GetParseErrorCode())))
-                       .arg(reader.GetErrorOffset()));
+        throw fail(
+            QStringLiteral("not a JSON array of objects (%1 at byte %2)")
+                .arg(QString::fromUtf8(rapidjson::GetParseError_En(reader.GetParseErrorCode())))
+                .arg(reader.GetErrorOffset()));
     }
     return std::move(handler.items);
 }

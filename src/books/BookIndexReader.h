@@ -5,7 +5,6 @@
 class BookSearchIndex;
 
 #include <QByteArray>
-
 #include <stdexcept>
 #include <vector>
 

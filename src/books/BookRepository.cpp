@@ -9,7 +9,6 @@
 #include "TextCase.h"
 
 #include <QMetaEnum>
-
 #include <algorithm>
 #include <numeric>
 
@@ -22,16 +21,19 @@ BookRepository::BookRepository(const EntryReader &readEntry)
       RezepturenQentoItems(GetBookItems(Book::Rezepturen, readEntry, searchIndexes[1])),
       AkupunkturQentoItems(GetBookItems(Book::Akupunktur, readEntry, searchIndexes[2])),
       FertigarzneiQentoItems(GetBookItems(Book::Fertigarzneien, readEntry, searchIndexes[3]))
-{
-}
+{}
 
 std::span<const QentoItem> BookRepository::Items(Book book) const
 {
     switch (book) {
-    case Book::Arzneimittel: return ArzneiQentoItems;
-    case Book::Rezepturen: return RezepturenQentoItems;
-    case Book::Akupunktur: return AkupunkturQentoItems;
-    case Book::Fertigarzneien: return FertigarzneiQentoItems;
+    case Book::Arzneimittel:
+        return ArzneiQentoItems;
+    case Book::Rezepturen:
+        return RezepturenQentoItems;
+    case Book::Akupunktur:
+        return AkupunkturQentoItems;
+    case Book::Fertigarzneien:
+        return FertigarzneiQentoItems;
     }
     return {};
 }

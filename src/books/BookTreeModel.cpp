@@ -53,7 +53,7 @@ int BookTreeModel::rowCount(const QModelIndex &parent) const
     return node == nullptr ? 0 : node->childCount;
 }
 
-int BookTreeModel::columnCount(const QModelIndex &/*parent*/) const
+int BookTreeModel::columnCount(const QModelIndex & /*parent*/) const
 {
     return 1;
 }
@@ -70,10 +70,14 @@ QVariant BookTreeModel::data(const QModelIndex &index, int role) const
         return {};
     }
     switch (role) {
-    case Qt::DisplayRole: return item->NameDe;
-    case Qt::ForegroundRole: return TextColor::ToQColor(item->TextColor);
-    case ItemDataRole: return QVariant::fromValue(item);
-    default: return {};
+    case Qt::DisplayRole:
+        return item->NameDe;
+    case Qt::ForegroundRole:
+        return TextColor::ToQColor(item->TextColor);
+    case ItemDataRole:
+        return QVariant::fromValue(item);
+    default:
+        return {};
     }
 }
 

@@ -3,7 +3,6 @@
 #include "QentoItem.h"
 
 #include <QAbstractItemModel>
-
 #include <vector>
 
 // The nodes shown in the book tree: one per entry, each holding the repository's very
@@ -22,9 +21,9 @@ public:
     struct Node
     {
         const QentoItem *item = nullptr;
-        int parent = -1;     // node number of the parent, -1 for a root
-        int row = 0;         // position among its siblings
-        int firstChild = 0;  // node number of the first child
+        int parent = -1;    // node number of the parent, -1 for a root
+        int row = 0;        // position among its siblings
+        int firstChild = 0; // node number of the first child
         int childCount = 0;
     };
 

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 // Reads single entries of one ZIP file by name, letter case ignored, the first entry in

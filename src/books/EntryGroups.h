@@ -3,7 +3,6 @@
 #include "QentoItem.h"
 
 #include <QHash>
-
 #include <span>
 #include <vector>
 

@@ -2,8 +2,7 @@
 
 FilteredList::FilteredList(std::span<const QentoItem> entriesOfBook, const EntryGroups &byId)
     : book(entriesOfBook), entriesById(byId), listed(entriesOfBook.size(), 0)
-{
-}
+{}
 
 bool FilteredList::Add(const QentoItem *entry)
 {

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QStringView>
-
 #include <memory>
 
 class BookRepository;
@@ -11,7 +10,8 @@ class BookRepository;
 namespace GlobalModule {
 Q_NAMESPACE
 
-enum class Book : qint64 {
+enum class Book : qint64
+{
     Arzneimittel = 0,
     Rezepturen = 1,
     Akupunktur = 2,

@@ -3,7 +3,6 @@
 #include "TextCase.h"
 
 #include <QList>
-
 #include <algorithm>
 
 SearchQuery::SearchQuery(QStringView searchText) : empty(searchText.isEmpty())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringView>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +22,6 @@ public:
     // position from on, or std::string_view::npos. Only with HasKeyWord().
     std::size_t FindKeyWord(std::string_view lowered, std::size_t from) const;
     std::size_t KeyWordSize() const { return words[keyWord].size(); }
-
 
 private:
     bool empty = true;

@@ -2,10 +2,8 @@
 
 #include <QChar>
 #include <QString>
-
 #include <algorithm>
 #include <array>
-
 
 namespace TextCase {
 
@@ -59,9 +57,10 @@ char32_t DecodeUtf8(const unsigned char *&read, const unsigned char *end)
         {0xF0, 0xE0, 2, 0x800},
         {0xF8, 0xF0, 3, 0x10000},
     }};
-    const auto *const form = std::find_if(forms.begin(), forms.end(), [lead](const Form &candidate) {
-        return (lead & candidate.mask) == candidate.pattern;
-    });
+    const auto *const form =
+        std::find_if(forms.begin(), forms.end(), [lead](const Form &candidate) {
+            return (lead & candidate.mask) == candidate.pattern;
+        });
     if (form == forms.end()) {
         return QChar::ReplacementCharacter;
     }
@@ -129,8 +128,7 @@ char *LowerInto(std::string_view utf8, char *out)
     return out;
 }
 
-template <typename Text, typename Buffer>
-void AppendTo(Text text, Buffer &out)
+template <typename Text, typename Buffer> void AppendTo(Text text, Buffer &out)
 {
     const auto start = out.size();
     out.resize(start + 4 * decltype(start)(text.size()));

@@ -1,7 +1,6 @@
 #include "TextColor.h"
 
 #include <QByteArray>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -80,7 +79,8 @@ double DecimalValue(std::string_view text)
     std::size_t numberEnd = mantissaEnd;
     if (mantissaEnd < text.size() && (text[mantissaEnd] == 'e' || text[mantissaEnd] == 'E')) {
         std::size_t exponentStart = mantissaEnd + 1;
-        if (exponentStart < text.size() && (text[exponentStart] == '+' || text[exponentStart] == '-')) {
+        if (exponentStart < text.size() &&
+            (text[exponentStart] == '+' || text[exponentStart] == '-')) {
             ++exponentStart;
         }
         const std::size_t exponentEnd = DigitsFrom(text, exponentStart);

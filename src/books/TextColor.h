@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QStringView>
-
 #include <string_view>
 
 // Caption colours of the index files, held as &hTTRRGGBB with TT the transparency (0 = opaque).

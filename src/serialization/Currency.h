@@ -27,6 +27,8 @@ public:
     // "-12.3400": sign, whole part, and always four decimals; for debugging output.
     QString ToString() const;
 
+    // clang-tidy 14 takes the literal 0 that a defaulted <=> compares with for a null pointer.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     friend auto operator<=>(const Currency &, const Currency &) = default;
 
 private:

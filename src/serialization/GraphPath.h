@@ -36,7 +36,7 @@ private:
     struct Step
     {
         QStringView name;
-        qsizetype index;
+        qsizetype index = 0;
     };
     std::vector<Step> steps;
     std::vector<const QObject *> objects;

@@ -2,6 +2,7 @@
 #include "DialogWatcher.h"
 #include "LastResort.h"
 #include "MainWindow.h"
+#include "Version.h"
 #include "ZipWriter.h"
 
 #include <QTest>
@@ -112,7 +113,7 @@ void TestApp::closingTheWindowEndsTheProgram()
     QCOMPARE(closer.shown, 1);
     QVERIFY(dialogs.dialogs.isEmpty());
     QVERIFY(QGuiApplication::quitOnLastWindowClosed());
-    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("5.2.0.19"));
+    QCOMPARE(QCoreApplication::applicationVersion(), OrlentaVersion);
     MainWindow &window = MainWindow::Instance();
     QCOMPARE(window.windowTitle(), QStringLiteral("Orlenta Student"));
     const auto *tree = window.findChild<QTreeView *>(QStringLiteral("TreeView1"));

@@ -53,7 +53,8 @@ void TestBookTree::loadBookShowsTheWholeBookInOrder()
     BookTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     repository->LoadBook(model, Book::Arzneimittel);
-    QCOMPARE(BookFixture::Render(model), QStringLiteral("Milz(Bai Zhu Fu Ling) Leber(Bai Shao Chai Hu(Cu Chai Hu))"));
+    QCOMPARE(BookFixture::Render(model),
+             QStringLiteral("Milz(Bai Zhu Fu Ling) Leber(Bai Shao Chai Hu(Cu Chai Hu))"));
 
     repository->LoadBook(model, Book::Rezepturen);
     QCOMPARE(model.rowCount(), 0);
@@ -84,30 +85,40 @@ void TestBookTree::loadFilteredBook_data()
     QTest::addColumn<QString>("searchText");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("all words, any order and case")
-        << Chapters << "leber qi" << "Leber(Chai Hu)";
-    QTest::newRow("match with its ancestors, nearest first")
-        << Chapters << "essig" << "Leber(Chai Hu(Cu Chai Hu))";
-    QTest::newRow("word inside a longer word") << Chapters << "QI" << "Milz(Bai Zhu) Leber(Chai Hu)";
+    QTest::newRow("all words, any order and case") << Chapters << "leber qi"
+                                                   << "Leber(Chai Hu)";
+    QTest::newRow("match with its ancestors, nearest first") << Chapters << "essig"
+                                                             << "Leber(Chai Hu(Cu Chai Hu))";
+    QTest::newRow("word inside a longer word") << Chapters << "QI"
+                                               << "Milz(Bai Zhu) Leber(Chai Hu)";
     QTest::newRow("matching chapter without its sub-entries") << Chapters << "kapitel milz"
-                                                               << "Milz";
-    QTest::newRow("two matches under one chapter")
-        << Chapters << "leber" << "Leber(Bai Shao Chai Hu(Cu Chai Hu))";
-    QTest::newRow("empty search text") << Chapters << "" << "";
+                                                              << "Milz";
+    QTest::newRow("two matches under one chapter") << Chapters << "leber"
+                                                   << "Leber(Bai Shao Chai Hu(Cu Chai Hu))";
+    QTest::newRow("empty search text") << Chapters << ""
+                                       << "";
     QTest::newRow("blanks only: every entry with a search text")
-        << Chapters << "  " << "Milz(Bai Zhu) Leber(Bai Shao Chai Hu(Cu Chai Hu))";
-    QTest::newRow("doubled blank") << Chapters << "leber  blut" << "Leber(Bai Shao)";
-    QTest::newRow("nothing matches") << Chapters << "niere" << "";
+        << Chapters << "  "
+        << "Milz(Bai Zhu) Leber(Bai Shao Chai Hu(Cu Chai Hu))";
+    QTest::newRow("doubled blank") << Chapters << "leber  blut"
+                                   << "Leber(Bai Shao)";
+    QTest::newRow("nothing matches") << Chapters << "niere"
+                                     << "";
     QTest::newRow("a word is never pieced together from two entries")
-        << QList<Row>{{1, -1, 1, "A", "Gallenbla"}, {2, -1, 2, "B", "se und Leb"},
+        << QList<Row>{{1, -1, 1, "A", "Gallenbla"},
+                      {2, -1, 2, "B", "se und Leb"},
                       {3, -1, 3, "C", "er"}}
-        << "blase leber" << "";
+        << "blase leber"
+        << "";
     // The list keeps the order in which entries entered it, so a chapter reached through
     // an early match comes first, although its Reihenfolge is higher.
     QTest::newRow("roots in the order they entered the list")
-        << QList<Row>{{1, -1, 1, "X", "x"}, {2, -1, 2, "Y", "y"}, {20, 2, 0.5, "y1", "treffer"},
+        << QList<Row>{{1, -1, 1, "X", "x"},
+                      {2, -1, 2, "Y", "y"},
+                      {20, 2, 0.5, "y1", "treffer"},
                       {10, 1, 3, "x1", "treffer"}}
-        << "treffer" << "Y(y1) X(x1)";
+        << "treffer"
+        << "Y(y1) X(x1)";
     QTest::newRow("child matching before its matching parent")
         << QList<Row>{{1, -1, 2, "Kapitel", "wort"}, {10, 1, 1, "Eintrag", "wort"}} << "wort"
         << "Kapitel(Eintrag)";
@@ -130,14 +141,22 @@ void TestBookTree::containsAll_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("searchText");
     QTest::addColumn<bool>("expected");
-    QTest::newRow("both words, other order") << "Qi-Mangel der Leber" << "leber qi" << true;
-    QTest::newRow("one word missing") << "Leber" << "leber qi" << false;
-    QTest::newRow("inside a word") << "Qigong" << "qi" << true;
-    QTest::newRow("empty text") << "" << "qi" << false;
-    QTest::newRow("empty search text") << "Leber" << "" << false;
-    QTest::newRow("umlauts ignore case") << "ÄUSSERE Wind-Kälte" << "äussere KÄLTE" << true;
-    QTest::newRow("eszett") << "Schweiß" << "weiß" << true;
-    QTest::newRow("outer blanks") << "Milz" << " milz " << true;
+    QTest::newRow("both words, other order") << "Qi-Mangel der Leber"
+                                             << "leber qi" << true;
+    QTest::newRow("one word missing") << "Leber"
+                                      << "leber qi" << false;
+    QTest::newRow("inside a word") << "Qigong"
+                                   << "qi" << true;
+    QTest::newRow("empty text") << ""
+                                << "qi" << false;
+    QTest::newRow("empty search text") << "Leber"
+                                       << "" << false;
+    QTest::newRow("umlauts ignore case") << "ÄUSSERE Wind-Kälte"
+                                         << "äussere KÄLTE" << true;
+    QTest::newRow("eszett") << "Schweiß"
+                            << "weiß" << true;
+    QTest::newRow("outer blanks") << "Milz"
+                                  << " milz " << true;
 }
 
 void TestBookTree::containsAll()

@@ -4,11 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-
-#include <zlib.h>
-
 #include <array>
 #include <optional>
+#include <zlib.h>
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -281,7 +281,8 @@ void TestDataArchive::archiveIsNotHeldOpenBetweenCalls()
     const QString archivePath = QFileInfo(ArchivePath()).canonicalFilePath();
     const auto openFiles = [&descriptors] {
         QStringList targets;
-        for (const QFileInfo &link : descriptors.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo &link :
+             descriptors.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
             targets << link.symLinkTarget();
         }
         return targets;

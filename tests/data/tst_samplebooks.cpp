@@ -30,7 +30,8 @@ private:
 
 void TestSampleBooks::initTestCase()
 {
-    books = std::make_unique<BookRepository>([this](QStringView name) { return archive.GetFile(name); });
+    books = std::make_unique<BookRepository>(
+        [this](QStringView name) { return archive.GetFile(name); });
     for (const Book book : BookRepository::AllBooks) {
         for (const QentoItem &item : books->Items(book)) {
             docids.insert(item.Docid);
@@ -61,7 +62,8 @@ void TestSampleBooks::everyBookIsThreeLevelsDeep()
 void TestSampleBooks::everyEntryHasAPageWithItsMarkers()
 {
     for (const qint64 docid : std::as_const(docids)) {
-        const QByteArray page = archive.GetFile(QString::number(docid) + QStringLiteral("_de.html"));
+        const QByteArray page =
+            archive.GetFile(QString::number(docid) + QStringLiteral("_de.html"));
         QVERIFY2(!page.isEmpty(), qPrintable(QString::number(docid)));
         for (const char *marker : {"<body>", "{uikitjs}", "{uikitcss}", "{uikiticons}"}) {
             QVERIFY2(page.toLower().contains(marker), qPrintable(QString::number(docid) + marker));
@@ -75,8 +77,8 @@ void TestSampleBooks::everyEntryLinkLeadsToAPage()
                                          QRegularExpression::CaseInsensitiveOption);
     int links = 0;
     for (const qint64 docid : std::as_const(docids)) {
-        const QString page = QString::fromUtf8(
-            archive.GetFile(QString::number(docid) + QStringLiteral("_de.html")));
+        const QString page =
+            QString::fromUtf8(archive.GetFile(QString::number(docid) + QStringLiteral("_de.html")));
         for (const auto &match : link.globalMatch(page)) {
             QVERIFY2(docids.contains(match.captured(1).toLongLong()), qPrintable(match.captured()));
             ++links;
@@ -89,8 +91,9 @@ int TestSampleBooks::Depth(const QentoItem &item, std::span<const QentoItem> boo
 {
     int depth = 1;
     for (qint64 parent = item.ParentId; parent != -1 && depth <= int(book.size()); ++depth) {
-        const auto found = std::find_if(book.begin(), book.end(),
-                                        [parent](const QentoItem &other) { return other.Id == parent; });
+        const auto found = std::find_if(book.begin(), book.end(), [parent](const QentoItem &other) {
+            return other.Id == parent;
+        });
         if (found == book.end()) {
             return -1;
         }

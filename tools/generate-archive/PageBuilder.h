@@ -3,7 +3,6 @@
 #include "SyntheticBook.h"
 
 #include <QByteArray>
-
 #include <cstddef>
 #include <span>
 

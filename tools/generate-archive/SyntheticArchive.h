@@ -4,7 +4,6 @@
 #include "TextFactory.h"
 
 #include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,6 @@
 #include "WeightedTable.h"
 
 #include <QByteArray>
-
 #include <cstddef>
 #include <vector>
 

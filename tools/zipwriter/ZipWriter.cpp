@@ -2,10 +2,8 @@
 
 #include <QFile>
 #include <QtEndian>
-
-#include <minizip/zip.h>
-
 #include <array>
+#include <minizip/zip.h>
 #include <stdexcept>
 #include <type_traits>
 

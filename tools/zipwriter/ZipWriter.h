@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 
 // Writes a plain ZIP archive entry by entry; used to build data archives and test fixtures.
