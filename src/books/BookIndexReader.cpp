@@ -3,30 +3,46 @@
 #include "BookSearchIndex.h"
 #include "TextColor.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <numeric>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 #include <string_view>
 
 namespace {
 
+// The text fields come first: their values are the entry's texts, numbered as they are here.
 enum class Field
 {
-    None,
-    Docid,
-    Id,
-    ParentId,
     NameDe,
     NameEn,
     NameEs,
     NamePinyin,
     NameChin,
+    Index,
+    Docid,
+    Id,
+    ParentId,
     Reihenfolge,
     TextColor,
-    Index,
+    None,
 };
+
+constexpr std::array<QString QentoItem::*, 6> TextFields{
+    &QentoItem::NameDe,     &QentoItem::NameEn,   &QentoItem::NameEs,
+    &QentoItem::NamePinyin, &QentoItem::NameChin, &QentoItem::Index,
+};
+
+// An entry's texts as they lie in the index file, parsed in place; null for a missing key.
+using EntryTexts = std::array<std::string_view, TextFields.size()>;
+
+bool IsText(Field field)
+{
+    return std::size_t(field) < TextFields.size();
+}
 
 Field FieldOf(std::string_view key)
 {
@@ -56,9 +72,8 @@ Field FieldOf(std::string_view key)
 class IndexHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, IndexHandler>
 {
 public:
-    explicit IndexHandler(BookSearchIndex &index) : searchIndex(index) {}
-
     std::vector<QentoItem> items;
+    std::vector<EntryTexts> texts;
 
     bool StartArray()
     {
@@ -82,7 +97,7 @@ public:
         }
         if (depth == 1) {
             items.emplace_back();
-            indexText = {};
+            texts.emplace_back();
             depth = 2;
             return true;
         }
@@ -91,9 +106,7 @@ public:
 
     bool EndObject(rapidjson::SizeType /*memberCount*/)
     {
-        if (--depth == 1) {
-            searchIndex.Append(indexText);
-        }
+        --depth;
         return true;
     }
 
@@ -110,34 +123,12 @@ public:
         if (!AtValue()) {
             return depth > 2;
         }
-        QentoItem &item = items.back();
-        const auto value = [&] { return QString::fromUtf8(text, qsizetype(length)); };
-        switch (field) {
-        case Field::NameDe:
-            item.NameDe = value();
-            break;
-        case Field::NameEn:
-            item.NameEn = value();
-            break;
-        case Field::NameEs:
-            item.NameEs = value();
-            break;
-        case Field::NamePinyin:
-            item.NamePinyin = value();
-            break;
-        case Field::NameChin:
-            item.NameChin = value();
-            break;
-        case Field::Index:
-            item.Index = value();
+        const std::string_view value(text, length);
+        if (IsText(field)) {
             // Parsing in place keeps the text where it is until the whole file is read.
-            indexText = std::string_view(text, length);
-            break;
-        case Field::TextColor:
-            item.TextColor = TextColor::FromIndexText(std::string_view(text, length));
-            break;
-        default:
-            break;
+            texts.back()[std::size_t(field)] = value;
+        } else if (field == Field::TextColor) {
+            items.back().TextColor = TextColor::FromIndexText(value);
         }
         return true;
     }
@@ -209,16 +200,95 @@ private:
         return true;
     }
 
-    BookSearchIndex &searchIndex;
-    std::string_view indexText;
     int depth = 0;
     Field field = Field::None;
 };
 
+// Positions of entries in ascending Reihenfolge; stable, so that entries of equal Reihenfolge
+// keep the order of their index file.
+std::vector<quint32> SortedOrder(const std::vector<QentoItem> &items)
+{
+    std::vector<quint32> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&items](quint32 a, quint32 b) {
+        return items[a].Reihenfolge < items[b].Reihenfolge;
+    });
+    return order;
+}
+
+// Puts items in order (item k becomes the one that was at order[k]), moving each once.
+void Permute(std::vector<QentoItem> &items, const std::vector<quint32> &order)
+{
+    std::vector<bool> placed(items.size());
+    for (std::size_t start = 0; start < items.size(); ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        QentoItem first = std::move(items[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            items[at] = std::move(items[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        items[at] = std::move(first);
+        placed[at] = true;
+    }
+}
+
+// The book in ascending Reihenfolge. Every text is decoded into one buffer and the entries'
+// strings are views of it: one allocation per book instead of one per text, and nothing to
+// free text by text when the book goes.
+BookEntries SortedBook(std::vector<QentoItem> items, const std::vector<EntryTexts> &texts)
+{
+    const std::vector<quint32> order = SortedOrder(items);
+    Permute(items, order);
+
+    BookEntries book;
+    std::size_t utf8Size = 0;
+    for (const quint32 entry : order) {
+        const EntryTexts &entryTexts = texts[entry];
+        book.searchIndex.Append(entryTexts[std::size_t(Field::Index)]);
+        for (const std::string_view text : entryTexts) {
+            utf8Size += text.size();
+        }
+    }
+    // UTF-8 never takes fewer bytes than UTF-16 takes units, replacement characters included.
+    book.texts = QString(qsizetype(utf8Size), Qt::Uninitialized);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    std::vector<qsizetype> ends;
+    ends.reserve(texts.size() * TextFields.size());
+    QChar *const begin = book.texts.data();
+    QChar *end = begin;
+    for (const quint32 entry : order) {
+        for (const std::string_view text : texts[entry]) {
+            end = decoder.appendToBuffer(end, QByteArrayView(text.data(), qsizetype(text.size())));
+            ends.push_back(end - begin);
+        }
+    }
+    book.texts.resize(end - begin);
+    book.texts.squeeze();
+    // The views are made only now, since squeezing may have moved the characters.
+    qsizetype start = 0;
+    auto nextEnd = ends.cbegin();
+    for (std::size_t sorted = 0; sorted < items.size(); ++sorted) {
+        const EntryTexts &entryTexts = texts[order[sorted]];
+        for (std::size_t field = 0; field < TextFields.size(); ++field) {
+            const qsizetype textEnd = *nextEnd++;
+            if (entryTexts[field].data() != nullptr) {
+                items[sorted].*TextFields[field] =
+                    QString::fromRawData(book.texts.constData() + start, textEnd - start);
+            }
+            start = textEnd;
+        }
+    }
+    book.items = std::move(items);
+    return book;
+}
+
 } // namespace
 
-std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fileName,
-                                             BookSearchIndex &searchIndex)
+BookEntries BookIndexReader::Read(QByteArray json, const QString &fileName)
 {
     const auto fail = [&fileName](const QString &why) {
         return BookIndexError(QStringLiteral("%1: %2").arg(fileName, why).toStdString());
@@ -226,13 +296,15 @@ std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fil
     if (json.isEmpty()) {
         throw fail(QStringLiteral("missing or empty"));
     }
-    IndexHandler handler(searchIndex);
+    IndexHandler handler;
     // Every entry is one object, so the count of braces (a few more where texts hold braces)
     // spares the list its regrowing; no entry with its eleven keys is shorter than
     // MinimumEntrySize, which bounds the reserve for a text of nothing but braces.
     constexpr qsizetype MinimumEntrySize = 128;
-    handler.items.reserve(std::size_t(std::min<qsizetype>(
-        std::count(json.cbegin(), json.cend(), '{'), json.size() / MinimumEntrySize + 1)));
+    const auto expectedEntries = std::size_t(std::min<qsizetype>(
+        std::count(json.cbegin(), json.cend(), '{'), json.size() / MinimumEntrySize + 1));
+    handler.items.reserve(expectedEntries);
+    handler.texts.reserve(expectedEntries);
     rapidjson::InsituStringStream stream(json.data());
     rapidjson::Reader reader;
     // Iterative parsing: nesting of any depth costs heap, not stack.
@@ -244,5 +316,5 @@ std::vector<QentoItem> BookIndexReader::Read(QByteArray json, const QString &fil
                 .arg(QString::fromUtf8(rapidjson::GetParseError_En(reader.GetParseErrorCode())))
                 .arg(reader.GetErrorOffset()));
     }
-    return std::move(handler.items);
+    return SortedBook(std::move(handler.items), handler.texts);
 }

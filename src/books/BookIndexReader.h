@@ -1,10 +1,10 @@
 #pragma once
 
+#include "BookSearchIndex.h"
 #include "QentoItem.h"
 
-class BookSearchIndex;
-
 #include <QByteArray>
+#include <QString>
 #include <stdexcept>
 #include <vector>
 
@@ -15,13 +15,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Turns the text of one index file into its entries, in file order. The eleven known keys of
-// each object fill the entry; other keys are skipped, missing ones leave the field's default.
+// One book as its index file describes it: the entries in ascending Reihenfolge, with the one
+// buffer their texts live in and their lowered search texts.
+struct BookEntries
+{
+    // Entries of equal Reihenfolge keep the order of the index file.
+    std::vector<QentoItem> items;
+    // Every text of items, one after another. The items' strings are views of it
+    // (QString::fromRawData): a copy of an entry's string shares these characters instead of
+    // owning any, so this buffer must outlive the items and every copy of their strings. The
+    // repository keeps it for its own lifetime, which in the program is the process's.
+    QString texts;
+    // The items' search texts, in the same order.
+    BookSearchIndex searchIndex;
+};
+
+// Turns the text of one index file into its book. The eleven known keys of each object fill
+// the entry; other keys are skipped, missing ones leave the field's default.
 class BookIndexReader
 {
 public:
-    // Takes the text by value: it is parsed in place. Each entry's search text also goes to
-    // searchIndex, straight from the UTF-8 text. Throws BookIndexError naming fileName.
-    static std::vector<QentoItem> Read(QByteArray json, const QString &fileName,
-                                       BookSearchIndex &searchIndex);
+    // Takes the text by value: it is parsed in place. Throws BookIndexError naming fileName.
+    static BookEntries Read(QByteArray json, const QString &fileName);
 };

@@ -10,18 +10,41 @@
 
 #include <QMetaEnum>
 #include <algorithm>
-#include <numeric>
+#include <future>
 
 using GlobalModule::Book;
 
 BookRepository::BookRepository() : BookRepository(GlobalModule::GetFile) {}
 
-BookRepository::BookRepository(const EntryReader &readEntry)
-    : ArzneiQentoItems(GetBookItems(Book::Arzneimittel, readEntry, searchIndexes[0])),
-      RezepturenQentoItems(GetBookItems(Book::Rezepturen, readEntry, searchIndexes[1])),
-      AkupunkturQentoItems(GetBookItems(Book::Akupunktur, readEntry, searchIndexes[2])),
-      FertigarzneiQentoItems(GetBookItems(Book::Fertigarzneien, readEntry, searchIndexes[3]))
+BookRepository::BookRepository(const EntryReader &readEntry) : BookRepository(LoadBooks(readEntry))
 {}
+
+BookRepository::BookRepository(LoadedBooks books)
+    : ArzneiQentoItems(std::move(books[0].items)), RezepturenQentoItems(std::move(books[1].items)),
+      AkupunkturQentoItems(std::move(books[2].items)),
+      FertigarzneiQentoItems(std::move(books[3].items))
+{
+    for (std::size_t book = 0; book < books.size(); ++book) {
+        searchIndexes[book] = std::move(books[book].searchIndex);
+        // Moving a string keeps its characters where they are, so the views stay valid.
+        entryTexts[book] = std::move(books[book].texts);
+    }
+}
+
+BookRepository::LoadedBooks BookRepository::LoadBooks(const EntryReader &readEntry)
+{
+    std::array<std::future<BookEntries>, AllBooks.size()> loading;
+    for (std::size_t book = 0; book < AllBooks.size(); ++book) {
+        loading[book] = std::async(std::launch::async, &BookRepository::GetBookItems,
+                                   AllBooks[book], std::cref(readEntry));
+    }
+    // Should one fail, the futures not yet collected wait for their threads as they go.
+    LoadedBooks books;
+    for (std::size_t book = 0; book < AllBooks.size(); ++book) {
+        books[book] = loading[book].get();
+    }
+    return books;
+}
 
 std::span<const QentoItem> BookRepository::Items(Book book) const
 {
@@ -44,25 +67,10 @@ QString BookRepository::IndexFileName(Book book)
     return name == nullptr ? QString() : QLatin1String(name) + QLatin1String(".json");
 }
 
-std::vector<QentoItem> BookRepository::GetBookItems(Book book, const EntryReader &readEntry,
-                                                    BookSearchIndex &searchIndex)
+BookEntries BookRepository::GetBookItems(Book book, const EntryReader &readEntry)
 {
     const QString fileName = IndexFileName(book);
-    auto read = BookIndexReader::Read(readEntry(fileName), fileName, searchIndex);
-    // Stable, so entries of equal Reihenfolge keep the order of their index file. Sorting
-    // positions and moving each entry once is cheaper than sorting the entries themselves.
-    std::vector<quint32> order(read.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&read](quint32 a, quint32 b) {
-        return read[a].Reihenfolge < read[b].Reihenfolge;
-    });
-    std::vector<QentoItem> items;
-    items.reserve(read.size());
-    for (const quint32 position : order) {
-        items.push_back(std::move(read[position]));
-    }
-    searchIndex.Reorder(order);
-    return items;
+    return BookIndexReader::Read(readEntry(fileName), fileName);
 }
 
 const BookSearchIndex &BookRepository::SearchIndex(Book book) const

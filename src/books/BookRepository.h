@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BookIndexReader.h"
 #include "BookSearchIndex.h"
 #include "GlobalModule.h"
 #include "QentoItem.h"
@@ -21,7 +22,8 @@ public:
     // Loads all four books through GlobalModule::GetFile. Throws BookIndexError when an index
     // file is missing or broken.
     BookRepository();
-    // The same, reading the index files with readEntry.
+    // The same, reading the index files with readEntry. The books load in parallel, each on a
+    // thread of its own, so readEntry is called from several threads at once.
     explicit BookRepository(const EntryReader &readEntry);
 
     // The book's entries in ascending Reihenfolge; empty for a value that names no book.
@@ -46,14 +48,18 @@ public:
         GlobalModule::Book::Akupunktur, GlobalModule::Book::Fertigarzneien};
 
 private:
-    // The book's entries sorted by Reihenfolge; their search texts go to searchIndex.
-    static std::vector<QentoItem> GetBookItems(GlobalModule::Book book,
-                                               const EntryReader &readEntry,
-                                               BookSearchIndex &searchIndex);
+    using LoadedBooks = std::array<BookEntries, AllBooks.size()>;
+
+    explicit BookRepository(LoadedBooks books);
+    // The four books in the order of AllBooks; throws the error of the first that failed.
+    static LoadedBooks LoadBooks(const EntryReader &readEntry);
+    static BookEntries GetBookItems(GlobalModule::Book book, const EntryReader &readEntry);
     const BookSearchIndex &SearchIndex(GlobalModule::Book book) const;
 
-    // Lowered search texts, one per book in the order of AllBooks; filled with the books.
+    // Lowered search texts, one per book in the order of AllBooks.
     std::array<BookSearchIndex, AllBooks.size()> searchIndexes;
+    // The buffers the entries' texts live in, one per book in the order of AllBooks.
+    std::array<QString, AllBooks.size()> entryTexts;
     std::vector<QentoItem> ArzneiQentoItems;
     std::vector<QentoItem> RezepturenQentoItems;
     std::vector<QentoItem> AkupunkturQentoItems;

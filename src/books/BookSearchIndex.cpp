@@ -11,21 +11,6 @@ void BookSearchIndex::Append(std::string_view utf8)
     offsets.push_back(quint32(buffer.size()));
 }
 
-void BookSearchIndex::Reorder(std::span<const quint32> order)
-{
-    QByteArray reordered;
-    reordered.reserve(buffer.size());
-    std::vector<quint32> reorderedOffsets{0};
-    reorderedOffsets.reserve(offsets.size());
-    for (const quint32 entry : order) {
-        const std::string_view text = LoweredIndexOf(entry);
-        reordered.append(text.data(), qsizetype(text.size()));
-        reorderedOffsets.push_back(quint32(reordered.size()));
-    }
-    buffer = std::move(reordered);
-    offsets = std::move(reorderedOffsets);
-}
-
 std::vector<std::size_t> BookSearchIndex::Matching(const SearchQuery &query) const
 {
     std::vector<std::size_t> matches;

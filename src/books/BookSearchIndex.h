@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +16,6 @@ class BookSearchIndex
 public:
     // Adds the next entry's search text, given as UTF-8.
     void Append(std::string_view utf8);
-    // Puts the entries in a new order: entry i becomes the one that was entry order[i].
-    void Reorder(std::span<const quint32> order);
 
     std::string_view LoweredIndexOf(std::size_t entry) const
     {

@@ -8,9 +8,11 @@ QByteArray DataArchive::GetFile(QStringView name)
     if (!file) {
         return {};
     }
-    const auto position = Locate(*file, name);
-    if (!position) {
-        return {};
+    {
+        const QMutexLocker locker(&directoryLock);
+        if (!Locate(*file, name)) {
+            return {};
+        }
     }
     return file->ExtractCurrent();
 }

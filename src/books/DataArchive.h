@@ -3,13 +3,15 @@
 #include "ArchiveDirectory.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 #include <optional>
 
 // Reads single entries of one ZIP file by name, letter case ignored, the first entry in
 // directory order winning. Every read opens the file anew and closes it before returning,
 // so a replaced file is seen at once; only the name directory is kept between reads, and it
-// is thrown away as soon as the file on disk is no longer the one it was read from.
+// is thrown away as soon as the file on disk is no longer the one it was read from. Several
+// threads may read at once: they share the directory, and each extracts on its own.
 class DataArchive
 {
 public:
@@ -24,5 +26,6 @@ private:
     std::optional<EntryPosition> Locate(ArchiveFile &file, QStringView name);
 
     QString path;
+    QMutex directoryLock;
     std::optional<ArchiveDirectory> directory;
 };

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QStringView>
+#include <future>
 #include <memory>
 
 class BookRepository;
@@ -20,12 +21,17 @@ enum class Book : qint64
 Q_ENUM_NS(Book)
 
 // The entry of "qento.zip" in the program's folder with this name (letter case ignored),
-// or empty when the archive or the entry cannot be read. Never throws.
+// or empty when the archive or the entry cannot be read. Never throws; safe on any thread.
 QByteArray GetFile(QStringView name);
 
-// The one repository of the process. Throws std::logic_error before SetBooks.
+// The one repository of the process. Throws std::logic_error before SetBooks. Waits for a
+// repository still loading and throws what its loading threw.
 BookRepository &Books();
 // Installs the repository; a second call throws std::logic_error.
 void SetBooks(std::unique_ptr<BookRepository> books);
+// Installs the repository that is being loaded, so that work meanwhile goes on.
+void SetBooks(std::future<std::unique_ptr<BookRepository>> loading);
+// Starts loading the books from the program's archive on worker threads and installs them.
+void LoadBooksInBackground();
 
 } // namespace GlobalModule

@@ -215,6 +215,13 @@ void TestBookRepository::oddIndexFileStillLoads_data()
     QTest::newRow("integer part of (2^64 - 1) / 10 with a fraction")
         << QByteArray(R"([{"Docid": 1, "ParentId": 1844674407370955161.55}])") << qsizetype(1)
         << qint64(1) << qint64(1844674407370955264) << "" << qsizetype(0);
+    QTest::newRow("invalid UTF-8, a byte order mark and an escape")
+        << QByteArray("[{\"NameDe\": \"\xEF\xBB\xBF"
+                      "a\xC3(b\xFF\\u00fc\", \"Index\": \"\xE2\x82\"}]")
+        << qsizetype(1) << qint64(0) << qint64(-1)
+        << QString::fromUtf8("\xEF\xBB\xBF"
+                             "a\xC3(b\xFF\xC3\xBC")
+        << qsizetype(2);
     QTest::newRow("100 MB long") << R"([{"Docid": 8, "NameDe": "lang", "Index": ")" +
                                         QByteArray(HundredMB, 'x') + "\"}]"
                                  << qsizetype(1) << qint64(8) << qint64(-1) << "lang"

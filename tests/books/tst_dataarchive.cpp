@@ -10,6 +10,9 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
+#include <future>
+#include <latch>
 
 namespace {
 
@@ -83,6 +86,7 @@ private slots:
     void replacedArchiveIsSeenByTheNextCall();
     void archiveIsNotHeldOpenBetweenCalls();
     void findsEntriesBeyondTheSixteenBitCount();
+    void severalThreadsReadAtOnce();
     void programArchiveLiesBesideTheExecutable();
 
 private:
@@ -312,6 +316,41 @@ void TestDataArchive::findsEntriesBeyondTheSixteenBitCount()
     QCOMPARE(archive.GetFile(u"65536_de.html"), QByteArray("65536"));
     QCOMPARE(archive.GetFile(u"69999_de.html"), QByteArray("69999"));
     QCOMPARE(archive.GetFile(u"70000_de.html"), QByteArray());
+}
+
+// The books load on worker threads, which share one archive and race for its directory.
+void TestDataArchive::severalThreadsReadAtOnce()
+{
+    constexpr int count = 2000;
+    Entries entries;
+    for (int i = 0; i < count; ++i) {
+        entries.append({QString::number(i) + QStringLiteral("_de.html"),
+                        QByteArray::number(i).repeated(1 + i % 50)});
+    }
+    WriteArchive(ArchivePath(), entries);
+    // Each round starts with a new archive, so that the readers race for its first directory.
+    for (int round = 0; round < 20; ++round) {
+        DataArchive archive(ArchivePath());
+        constexpr int readerCount = 4;
+        std::latch start(readerCount);
+        std::array<std::future<int>, readerCount> readers;
+        for (int reader = 0; reader < readerCount; ++reader) {
+            readers[std::size_t(reader)] =
+                std::async(std::launch::async, [&archive, &entries, &start, reader] {
+                    start.arrive_and_wait();
+                    int wrong = 0;
+                    // Each reader walks the entries from another starting point.
+                    for (int step = 0; step < count; step += 7) {
+                        const auto &[name, content] = entries[(step + reader * 500) % count];
+                        wrong += archive.GetFile(name) == content ? 0 : 1;
+                    }
+                    return wrong;
+                });
+        }
+        for (auto &reader : readers) {
+            QCOMPARE(reader.get(), 0);
+        }
+    }
 }
 
 void TestDataArchive::programArchiveLiesBesideTheExecutable()
