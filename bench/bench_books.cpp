@@ -118,10 +118,12 @@ void LoadBooksLiteral(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * IndexJsonBytes());
 }
 
+// Large blocks, such as a book's text buffer, are mapped on their own and counted apart.
 size_t HeapInUse()
 {
     malloc_trim(0);
-    return mallinfo2().uordblks;
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
 }
 
 // Heap held by the loaded books, against the size of the index files they came from.

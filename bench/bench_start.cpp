@@ -10,35 +10,47 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
-// Time from starting the program until its window is first painted. Every measurement starts
-// a new process: this executable again, in child mode, copied into a folder of its own next to
-// the archive to read, since the program looks for "qento.zip" beside itself.
+// Time from starting the program until its window is first painted, and from closing that
+// window until the process has ended. Every measurement starts a new process: this executable
+// again, in child mode, copied into a folder of its own next to the archive to read, since the
+// program looks for "qento.zip" beside itself. Sample and generated archive take turns, so
+// that a busy machine weighs on both alike.
 namespace {
 
 constexpr const char *ChildFlag = "--start-child";
 
-// In the child: reports the first paint of the main window and ends the program.
+qint64 Now()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference() * 1'000'000;
+}
+
+// In the child: reports the first paint of the main window, then closes it as a user would.
 class FirstPaintReporter : public QObject
 {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!reported && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            qobject_cast<QMainWindow *>(static_cast<QWidget *>(watched)->window()) != nullptr) {
-            reported = true;
-            std::printf("painted %lld\n", static_cast<long long>(Now()));
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (!reported && event->type() == QEvent::Paint && watched->isWidgetType()) {
+            if (auto *window =
+                    qobject_cast<QMainWindow *>(static_cast<QWidget *>(watched)->window())) {
+                reported = true;
+                std::printf("painted %lld\n", static_cast<long long>(Now()));
+                QMetaObject::invokeMethod(
+                    window,
+                    [window] {
+                        std::printf("closing %lld\n", static_cast<long long>(Now()));
+                        std::fflush(stdout);
+                        window->close();
+                    },
+                    Qt::QueuedConnection);
+            }
         }
         return false;
-    }
-
-    static qint64 Now()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        return clock.msecsSinceReference() * 1'000'000;
     }
 
 private:
@@ -74,55 +86,81 @@ private:
     QString program;
 };
 
-void MeasureStart(benchmark::State &state, const QString &archive)
+struct StartAndExit
 {
-    const StartFolder start(archive);
-    if (start.Program().isEmpty()) {
-        state.SkipWithError("could not prepare the start folder");
-        return;
-    }
+    double firstPaintMs = 0;
+    double closeToExitMs = 0;
+};
+
+// One run of the program in folder; empty when its window was never painted and closed.
+std::optional<StartAndExit> RunOnce(const StartFolder &folder)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                        QStringLiteral("--no-sandbox"));
-    for (auto _ : state) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        const qint64 started = FirstPaintReporter::Now();
-        child.start(start.Program(), {QString::fromLatin1(ChildFlag)});
-        child.waitForFinished(120'000);
-        const QByteArray output = child.readAllStandardOutput();
-        const qsizetype at = output.indexOf("painted ");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    const qint64 started = Now();
+    child.start(folder.Program(), {QString::fromLatin1(ChildFlag)});
+    if (!child.waitForFinished(120'000)) {
+        return std::nullopt;
+    }
+    const qint64 ended = Now();
+    const QByteArray output = child.readAllStandardOutput();
+    const auto stamp = [&output](const char *what) -> std::optional<qint64> {
+        const QByteArray key = QByteArray(what) + ' ';
+        const qsizetype at = output.indexOf(key);
         if (at < 0) {
-            state.SkipWithError("the window was never painted");
+            return std::nullopt;
+        }
+        return output.mid(at + key.size()).split('\n').first().toLongLong();
+    };
+    const auto painted = stamp("painted");
+    const auto closing = stamp("closing");
+    if (!painted || !closing) {
+        return std::nullopt;
+    }
+    return StartAndExit{double(*painted - started) / 1e6, double(ended - *closing) / 1e6};
+}
+
+void MeasureStartAndExit(benchmark::State &state)
+{
+    const StartFolder sample(QStringLiteral(ORLENTA_SAMPLE_ARCHIVE));
+    const StartFolder generated(BenchArchivePath());
+    if (sample.Program().isEmpty() || generated.Program().isEmpty()) {
+        state.SkipWithError("could not prepare the start folders");
+        return;
+    }
+    std::vector<double> samplePaint, sampleExit, generatedPaint, generatedExit;
+    for (auto _ : state) {
+        const auto fromSample = RunOnce(sample);
+        const auto fromGenerated = RunOnce(generated);
+        if (!fromSample || !fromGenerated) {
+            state.SkipWithError("a window was never painted or never closed");
             return;
         }
-        const qint64 painted = output.mid(at + 8).trimmed().toLongLong();
-        state.SetIterationTime(double(painted - started) / 1e9);
+        samplePaint.push_back(fromSample->firstPaintMs);
+        sampleExit.push_back(fromSample->closeToExitMs);
+        generatedPaint.push_back(fromGenerated->firstPaintMs);
+        generatedExit.push_back(fromGenerated->closeToExitMs);
+        state.SetIterationTime(fromGenerated->firstPaintMs / 1e3);
     }
-}
-
-void StartSample(benchmark::State &state)
-{
-    MeasureStart(state, QStringLiteral(ORLENTA_SAMPLE_ARCHIVE));
-}
-
-void StartGenerated(benchmark::State &state)
-{
-    MeasureStart(state, BenchArchivePath());
+    state.counters["sample_first_paint_ms"] = MedianMs(samplePaint);
+    state.counters["generated_first_paint_ms"] = MedianMs(generatedPaint);
+    state.counters["first_paint_generated_per_sample"] =
+        MedianMs(generatedPaint) / MedianMs(samplePaint);
+    state.counters["sample_close_to_exit_ms"] = MedianMs(sampleExit);
+    state.counters["generated_close_to_exit_ms"] = MedianMs(generatedExit);
 }
 
 } // namespace
 
-BENCHMARK(StartSample)
-    ->Name("StartToFirstPaint/SampleArchive")
+// The time per iteration is the generated archive's first paint; the counters hold medians.
+BENCHMARK(MeasureStartAndExit)
+    ->Name("StartAndExit/SampleThenGenerated")
     ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(StartGenerated)
-    ->Name("StartToFirstPaint/GeneratedArchive")
-    ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -1,6 +1,6 @@
 #include "App.h"
 
-#include "BookRepository.h"
+#include "GlobalModule.h"
 #include "HtmlView.h"
 #include "MainMenuBar.h"
 #include "MainWindow.h"
@@ -90,8 +90,9 @@ bool App::notify(QObject *receiver, QEvent *event)
 void App::Open() // NOLINT(readability-convert-member-functions-to-static)
 {
     setQuitOnLastWindowClosed(true);
-    // The window fills its tree from the books as it is created, so they come first.
-    GlobalModule::SetBooks(std::make_unique<BookRepository>());
+    // The books load on worker threads while the window is built; the window's opening, which
+    // fills the tree, waits for them, and a failed load leaves it unshown.
+    GlobalModule::LoadBooksInBackground();
     MainWindow::Instance().show();
 }
 
