@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QQuickWidget>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -64,6 +65,12 @@ HtmlView::HtmlView(QWidget *parent)
     profile->installUrlSchemeHandler(PageSchemes::OwnScheme, schemeHandler);
     profile->scripts()->insert(PageScript());
     setPage(entryPage);
+    // The engine draws into a QQuickWidget of its own, added only once the first page shows.
+    // Where that widget renders through OpenGL, it switches its window to an OpenGL surface,
+    // and a window that exists by then is destroyed and created anew: a blank window first,
+    // then another. A hidden one of the same kind from the start has the window created once,
+    // in its final form, whatever the graphics at hand.
+    (new QQuickWidget(this))->hide();
 }
 
 // The page must go before its profile, which is a child of the view and would otherwise be

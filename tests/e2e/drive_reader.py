@@ -150,6 +150,8 @@ class Reader:
         self.env = env
         self.process = subprocess.Popen([self.program], env=env, cwd=self.work)
         try:
+            # The first native window the program shows; recreating the window would replace it.
+            self.first_window = wait_for("a window", self.shown_window, 60)
             self.window, self.left, self.top = wait_for("the main window", self.main_window, 60)
             # The page view's engine starts after the window shows; its one page appears in
             # the listing once it is ready for input.
@@ -158,10 +160,17 @@ class Reader:
             self.close()
             raise
 
+    def shown_windows(self):
+        return self.xdotool("search", "--onlyvisible", "--name", "^Orlenta Student$",
+                            check=False).split()
+
+    def shown_window(self):
+        windows = self.shown_windows()
+        return windows[0] if windows else None
+
     def main_window(self):
-        """The shown main window and its position, once it has its final native window."""
-        for window in self.xdotool("search", "--onlyvisible", "--name", "^Orlenta Student$",
-                                   check=False).split():
+        """The shown main window and its position, once it has its final size."""
+        for window in self.shown_windows():
             geometry = self.xdotool("getwindowgeometry", "--shell", window, check=False)
             values = dict(line.split("=") for line in geometry.split() if "=" in line)
             if "X" in values and values.get("WIDTH") == "1100":
@@ -247,6 +256,9 @@ def drive(reader, screenshot):
     step("the tree shows Arzneimittel; selecting its first entry shows page 1001")
     reader.tree_row(0)
     reader.shows(1001)
+    step("the window that showed first is the one that shows pages: it was created once")
+    if reader.shown_windows() != [reader.first_window]:
+        raise Failure(f"window {reader.first_window} gave way to {reader.shown_windows()}")
     step("arrow down shows the next entry's page")
     reader.keys("Down")
     reader.shows(1002)
