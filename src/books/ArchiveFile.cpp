@@ -1,5 +1,7 @@
 #include "ArchiveFile.h"
 
+#include "LargePages.h"
+
 #include <algorithm>
 #include <libdeflate.h>
 
@@ -300,6 +302,7 @@ QByteArray ArchiveFile::ExtractCurrent()
         content = raw;
     } else {
         content = QByteArray(qsizetype(size), Qt::Uninitialized);
+        LargePages::Advise(content.data(), std::size_t(content.size()));
         const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)>
             decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
         // Without an "actual size" out-parameter, anything but exactly the stated size fails.

@@ -1,6 +1,7 @@
 #include "BookIndexReader.h"
 
 #include "BookSearchIndex.h"
+#include "LargePages.h"
 #include "TextColor.h"
 
 #include <QStringDecoder>
@@ -255,6 +256,7 @@ BookEntries SortedBook(std::vector<QentoItem> items, const std::vector<EntryText
     }
     // UTF-8 never takes fewer bytes than UTF-16 takes units, replacement characters included.
     book.texts = QString(qsizetype(utf8Size), Qt::Uninitialized);
+    LargePages::Advise(book.texts.data(), std::size_t(book.texts.size()) * sizeof(QChar));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     std::vector<qsizetype> ends;
     ends.reserve(texts.size() * TextFields.size());
