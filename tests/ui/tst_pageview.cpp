@@ -30,6 +30,7 @@ private slots:
     void brokenEntryLinksChangeNothing_data();
     void brokenEntryLinksChangeNothing();
     void webLinksLoadInTheView();
+    void brokenUtf8ShowsAsReplacementCharacters();
     void pagesOfAnySizeShow();
     void pagesAtTheDataUrlLimitShow();
     void editItemsActOnTheFocusedPage();
@@ -197,6 +198,17 @@ void TestPageView::webLinksLoadInTheView()
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
     QVERIFY(!urlChanged.isEmpty());
     QCOMPARE(urlChanged.constLast().constFirst().toUrl(), QUrl("https://orlenta.invalid/"));
+}
+
+// The engine reads each byte that is no UTF-8 as U+FFFD; the markers after them are replaced
+// all the same.
+void TestPageView::brokenUtf8ShowsAsReplacementCharacters()
+{
+    QVERIFY(LoadsAPage([this] { window->LoadPage(666); }));
+    QCOMPARE(ShownTitle(), QStringLiteral("Seite 666 \uFFFD"));
+    QCOMPARE(Evaluate(QStringLiteral("document.getElementById('broken').textContent")).toString(),
+             QStringLiteral("vor \uFFFD\uFFFD( nach"));
+    QCOMPARE(Evaluate(QStringLiteral("UIkit.version")).toString(), QStringLiteral("3.1.4"));
 }
 
 void TestPageView::pagesOfAnySizeShow()
