@@ -158,8 +158,7 @@ void EngineFloorWithoutUikit(benchmark::State &state)
     });
 }
 
-// A 5 MB page of ordinary paragraphs, beyond what a data URL carries, from memory through the
-// program's scheme.
+// A 5 MB page of ordinary paragraphs, far beyond what a data URL could carry.
 void LargePage(benchmark::State &state)
 {
     QByteArray paragraphs;
@@ -170,8 +169,7 @@ void LargePage(benchmark::State &state)
     const QByteArray page = PageCompleter::CompletePage(
         "<html><head><style>{uikitcss}</style><script>{uikitjs}</script></head><body>" +
         paragraphs + "</body></html>");
-    MeasureLoads(state,
-                 [&](qsizetype) { return MsUntilLoaded([&] { View().LoadPage(page, QUrl()); }); });
+    MeasureLoads(state, [&](qsizetype) { return MsUntilLoaded([&] { View().LoadPage(page); }); });
 }
 
 } // namespace

@@ -59,7 +59,7 @@ void WriteArchive(const QString &path)
     // Bytes that are no UTF-8, before the markers and in the text.
     archive.Add(QStringLiteral("666_de.html"),
                 Page("Seite 666 \xff", "<p id=\"broken\">vor \xfe\xc3( nach</p>"));
-    // Far beyond what a data URL may carry.
+    // Five megabytes of text in one page.
     archive.Add(QStringLiteral("5000000_de.html"),
                 Page("Seite 5000000", "<pre>" + QByteArray(5'000'000, 'x') + "</pre>"));
     archive.Close();

@@ -32,7 +32,6 @@ private slots:
     void webLinksLoadInTheView();
     void brokenUtf8ShowsAsReplacementCharacters();
     void pagesOfAnySizeShow();
-    void pagesAtTheDataUrlLimitShow();
     void editItemsActOnTheFocusedPage();
 
 private:
@@ -221,24 +220,6 @@ void TestPageView::pagesOfAnySizeShow()
     QCOMPARE(Evaluate(QStringLiteral("UIkit.version")).toString(), QStringLiteral("3.1.4"));
     // Links work there as well.
     QVERIFY(LoadsAPage([this] { window->LoadPage(1234); }));
-}
-
-// The largest page that goes as a data URL and the smallest that does not both show.
-void TestPageView::pagesAtTheDataUrlLimitShow()
-{
-    const auto page = [](qsizetype fill) {
-        return "<title>Grenze</title><p>" + QByteArray(fill, 'x') + "</p>";
-    };
-    qsizetype fill = 2 * 1024 * 1024 - 100;
-    while (HtmlView::FitsInDataUrl(page(fill + 1))) {
-        ++fill;
-    }
-    QVERIFY(HtmlView::FitsInDataUrl(page(fill)));
-    for (const qsizetype size : {fill, fill + 1}) {
-        QVERIFY(LoadsAPage([&] { view->LoadPage(page(size), QUrl()); }));
-        QCOMPARE(Evaluate(QStringLiteral("document.querySelector('p').textContent.length")).toInt(),
-                 size);
-    }
 }
 
 // The items reach the page's own editing, shown on a text field; Undo and Delete do nothing.
