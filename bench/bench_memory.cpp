@@ -23,7 +23,7 @@
 // every other page comes from MainWindow::LoadPage, the rest from clicking an entry link in the
 // page shown, which goes through the page script, EntryPage and the window's link handler.
 // Pages come from "qento.zip" beside this executable; scripts/bench runs a copy beside the
-// generated archive with a short count. The full run, about 40 minutes:
+// generated archive with a short count. The full run, about 35 minutes here:
 //   build/default/bench/generated/bench_memory --pages=10000
 namespace {
 
@@ -94,7 +94,7 @@ bool ClickEntryLink(qint64 index)
     const QPointer<QEventLoop> waiting(&loop);
     View().page()->runJavaScript(script, [clicked, waiting](const QVariant &result) {
         *clicked = result.toBool();
-        if (waiting) {
+        if (!waiting.isNull()) {
             waiting->quit();
         }
     });
@@ -171,9 +171,12 @@ void PagesInAndOut(benchmark::State &state)
             childrenAtSettled = children;
         }
         // A long run shows how far it got.
-        std::fprintf(stderr, "page %lld: own %.1f MB, children %.1f MB, %lld by links\n",
-                     static_cast<long long>(page), Megabytes(own), Megabytes(children),
-                     static_cast<long long>(linked));
+        std::fputs(qPrintable(QStringLiteral("page %1: own %2 MB, children %3 MB, %4 by links\n")
+                                  .arg(page)
+                                  .arg(Megabytes(own), 0, 'f', 1)
+                                  .arg(Megabytes(children), 0, 'f', 1)
+                                  .arg(linked)),
+                   stderr);
         if (page == pages && pages > settled) {
             const std::string from = std::to_string(settled);
             state.counters["rss_growth_MB_from_" + from] = Megabytes(own - ownAtSettled);
