@@ -1,20 +1,14 @@
 #include "BenchArchive.h"
-#include "BookRepository.h"
 #include "BookTreeModel.h"
-#include "ComparisonReporter.h"
 #include "HtmlView.h"
 #include "MainWindow.h"
 #include "PageCompleter.h"
+#include "ReaderView.h"
 #include "UikitLibrary.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 // Pages from "qento.zip" beside this executable: the sample books in the build's bin folder;
 // scripts/bench runs a copy beside the generated archive as well.
@@ -57,43 +51,6 @@ void CompleteOurs(benchmark::State &state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(PageCompleter::CompletePage(GlobalModule::GetFile(PageName)));
     }
-}
-
-// The reader's window, with the books of the archive beside this executable.
-MainWindow &Window()
-{
-    static MainWindow *window = [] {
-        GlobalModule::SetBooks(std::make_unique<BookRepository>());
-        MainWindow *created = &MainWindow::Instance();
-        created->show();
-        return created;
-    }();
-    return *window;
-}
-
-HtmlView &View()
-{
-    return *Window().findChild<HtmlView *>(QStringLiteral("PageView"));
-}
-
-// Runs start and waits until the view has finished the load it caused; milliseconds.
-template <typename Start> double MsUntilLoaded(Start start)
-{
-    QEventLoop loop;
-    bool ok = false;
-    const auto connection =
-        QObject::connect(&View(), &QWebEngineView::loadFinished, &loop, [&](bool succeeded) {
-            ok = succeeded;
-            loop.quit();
-        });
-    QTimer::singleShot(300'000, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
-    start();
-    loop.exec();
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    QObject::disconnect(connection);
-    return ok ? ms : -1;
 }
 
 // Entries of the current book in tree order, as many as asked for.
@@ -201,8 +158,7 @@ void EngineFloorWithoutUikit(benchmark::State &state)
     });
 }
 
-// A 5 MB page of ordinary paragraphs, beyond what a data URL carries, from memory through the
-// program's scheme.
+// A 5 MB page of ordinary paragraphs, far beyond what a data URL could carry.
 void LargePage(benchmark::State &state)
 {
     QByteArray paragraphs;
@@ -213,8 +169,7 @@ void LargePage(benchmark::State &state)
     const QByteArray page = PageCompleter::CompletePage(
         "<html><head><style>{uikitcss}</style><script>{uikitjs}</script></head><body>" +
         paragraphs + "</body></html>");
-    MeasureLoads(state,
-                 [&](qsizetype) { return MsUntilLoaded([&] { View().LoadPage(page, QUrl()); }); });
+    MeasureLoads(state, [&](qsizetype) { return MsUntilLoaded([&] { View().LoadPage(page); }); });
 }
 
 } // namespace
@@ -240,16 +195,5 @@ BENCHMARK(LargePage)
 
 int main(int argc, char **argv)
 {
-    // The view's engine needs a platform and, run as root, no sandbox; neither matters to
-    // what is measured.
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    if (geteuid() == 0 && qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").isEmpty()) {
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    }
-    HtmlView::PrepareApplication();
-    QApplication application(argc, argv);
-    const int result = RunComparedBenchmarks(argc, argv);
-    MainWindow::DestroyInstance();
-    return result;
+    return RunViewBenchmarks(argc, argv);
 }

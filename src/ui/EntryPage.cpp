@@ -1,7 +1,13 @@
 #include "EntryPage.h"
 
 #include "LastResort.h"
-#include "PageSchemes.h"
+
+namespace {
+
+// What the page script writes before the text of a clicked entry link.
+const QString ClickedLinkPrefix = QStringLiteral("orlenta-link:");
+
+} // namespace
 
 EntryPage::EntryPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
 {}
@@ -14,12 +20,23 @@ void EntryPage::SetCancelLoad(CancelLoadHook hook)
 bool EntryPage::acceptNavigationRequest(const QUrl &url, NavigationType /*type*/,
                                         bool /*isMainFrame*/)
 {
-    const std::optional<QString> clickedLink = PageSchemes::ClickedLink(url);
-    const QString target = clickedLink.value_or(url.toString());
     bool cancel = false;
     if (cancelLoad) {
-        Guarded([&] { cancel = cancelLoad(target); });
+        Guarded([&] { cancel = cancelLoad(url.toString()); });
     }
-    // A message from the link script is never a place to go, whatever the hook said.
-    return !cancel && !clickedLink;
+    return !cancel;
+}
+
+void EntryPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                         const QString &message, int lineNumber,
+                                         const QString &sourceId)
+{
+    if (!message.startsWith(ClickedLinkPrefix)) {
+        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);
+        return;
+    }
+    // A click is no navigation: there is nothing to cancel, whatever the hook answers.
+    if (cancelLoad) {
+        Guarded([&] { cancelLoad(message.mid(ClickedLinkPrefix.size())); });
+    }
 }

@@ -5,7 +5,8 @@
 
 // The page of the page view. Before the engine follows any URL it asks the CancelLoad hook,
 // which answers true when the program has handled the URL itself and the view must not load
-// it. Entry links arrive with the text the page wrote (see PageSchemes).
+// it. Clicked entry links reach the hook as well, with the text the page wrote, reported by the
+// page script.
 class EntryPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int lineNumber, const QString &sourceId) override;
 
 private:
     CancelLoadHook cancelLoad;

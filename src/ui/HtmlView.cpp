@@ -9,28 +9,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <algorithm>
 #include <stdexcept>
-
-namespace {
-
-const QString HtmlType = QStringLiteral("text/html;charset=UTF-8");
-
-} // namespace
-
-bool HtmlView::FitsInDataUrl(const QByteArray &html)
-{
-    constexpr qsizetype maximumUrlLength = qsizetype(2) * 1024 * 1024;
-    const auto escaped = std::count_if(html.begin(), html.end(), [](char c) {
-        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                                c == '~';
-        return !unreserved;
-    });
-    const qsizetype urlLength = QStringLiteral("data:,").size() + HtmlType.size() + html.size() +
-                                2 * static_cast<qsizetype>(escaped);
-    return urlLength <= maximumUrlLength;
-}
 
 namespace {
 
@@ -87,13 +66,9 @@ void HtmlView::PrepareApplication()
     PageSchemes::Register();
 }
 
-void HtmlView::LoadPage(const QByteArray &html, const QUrl &baseUrl)
+void HtmlView::LoadPage(const QByteArray &html)
 {
-    if (FitsInDataUrl(html)) {
-        entryPage->setContent(html, HtmlType, baseUrl);
-    } else {
-        entryPage->load(schemeHandler->Hold(html));
-    }
+    entryPage->load(schemeHandler->Hold(html));
 }
 
 void HtmlView::SetCancelLoad(EntryPage::CancelLoadHook hook)

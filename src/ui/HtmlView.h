@@ -26,14 +26,13 @@ public:
     // contexts shared with the widgets, and no shader cache on disk.
     static void PrepareApplication();
 
-    // Shows html (UTF-8), resolving relative references against baseUrl.
-    void LoadPage(const QByteArray &html, const QUrl &baseUrl);
+    // Shows html (UTF-8) from memory through the program's scheme, whatever its size. Handed
+    // over as data URLs (setContent), every distinct page left about one encoded copy behind in
+    // the engine for good (see bench_memory). Relative references resolve against the page's
+    // own address, where the scheme serves nothing.
+    void LoadPage(const QByteArray &html);
 
     void SetCancelLoad(EntryPage::CancelLoadHook hook);
-
-    // Whether the engine takes html as a data URL, which it limits to 2 MiB after
-    // percent-encoding; larger pages come through the program's own scheme.
-    static bool FitsInDataUrl(const QByteArray &html);
 
 private:
     QWebEngineProfile *profile;

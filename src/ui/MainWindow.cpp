@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -257,10 +256,7 @@ void MainWindow::LoadPage(qint64 docid)
 {
     const QByteArray storedPage =
         GlobalModule::GetFile(QString::number(docid) + QStringLiteral("_de.html"));
-    // Relative references in a page resolve against the temporary folder; nothing is written
-    // there.
-    PageView->LoadPage(PageCompleter::CompletePage(storedPage),
-                       QUrl::fromLocalFile(QDir::tempPath() + QLatin1Char('/')));
+    PageView->LoadPage(PageCompleter::CompletePage(storedPage));
 }
 
 // Entry links are the program's to follow; every other URL the view loads itself. A link

@@ -4,7 +4,8 @@
 // Entry links go to the program with the text the page wrote: the engine would hand over
 // docid://1234 as docid://0.0.4.210, reading the number as an IPv4 host. Capturing on the
 // document sees every click before the page's own handlers could stop it; like the browser,
-// this strips blanks around an href.
+// this strips blanks around an href. The text goes as a console message, not a navigation: a
+// navigation that the view cancels could abort the load the program starts in its place.
 document.addEventListener('click', function (event) {
     var target = event.target;
     var link = target instanceof Element ? target.closest('a[href]') : null;
@@ -16,7 +17,7 @@ document.addEventListener('click', function (event) {
         return;
     }
     event.preventDefault();
-    window.location.href = 'orlenta://link?' + encodeURIComponent(href);
+    console.info('orlenta-link:' + href);
 }, true);
 
 // A short page leaves room below its body, where events reach only the root element and the

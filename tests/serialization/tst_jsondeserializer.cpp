@@ -643,6 +643,11 @@ void TestJSONDeserializer::platformErrors_data()
     QTest::newRow("ClassType that does not fit")
         << awkward() << QByteArray(R"({"Doc":{"Round":{"ClassType":"Fixture.Shape"}}})") << false
         << "Class Fixture.Shape named by ClassType is no Fixture.Circle at Doc/Round";
+    // A list would otherwise take a pointer of a class it cannot hold.
+    QTest::newRow("ClassType that does not fit, list element")
+        << std::shared_ptr<QObject>(std::make_shared<Arrays>())
+        << QByteArray(R"({"Doc":{"Tagged":{"Value":{"ClassType":"Fixture.Arrays"}}}})") << false
+        << "Class Fixture.Arrays named by ClassType is no Fixture.Shape at Doc/Tagged/Value[0]";
     QTest::newRow("malformed date")
         << std::shared_ptr<QObject>(std::make_shared<Values>())
         << QByteArray(R"({"Doc":{"Date":"2019-03-07"}})") << false

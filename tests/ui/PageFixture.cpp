@@ -56,7 +56,10 @@ void WriteArchive(const QString &path)
     archive.Add(QStringLiteral("777_de.html"),
                 "<html><head><title>Seite 777</title></head><body class=\"eigen\">"
                 "<input id=\"field\" value=\"Feld\"></body></html>");
-    // Far beyond what a data URL may carry.
+    // Bytes that are no UTF-8, before the markers and in the text.
+    archive.Add(QStringLiteral("666_de.html"),
+                Page("Seite 666 \xff", "<p id=\"broken\">vor \xfe\xc3( nach</p>"));
+    // Five megabytes of text in one page.
     archive.Add(QStringLiteral("5000000_de.html"),
                 Page("Seite 5000000", "<pre>" + QByteArray(5'000'000, 'x') + "</pre>"));
     archive.Close();

@@ -30,8 +30,8 @@ private slots:
     void brokenEntryLinksChangeNothing_data();
     void brokenEntryLinksChangeNothing();
     void webLinksLoadInTheView();
+    void brokenUtf8ShowsAsReplacementCharacters();
     void pagesOfAnySizeShow();
-    void pagesAtTheDataUrlLimitShow();
     void editItemsActOnTheFocusedPage();
 
 private:
@@ -199,6 +199,17 @@ void TestPageView::webLinksLoadInTheView()
     QCOMPARE(urlChanged.constLast().constFirst().toUrl(), QUrl("https://orlenta.invalid/"));
 }
 
+// The engine reads each byte that is no UTF-8 as U+FFFD; the markers after them are replaced
+// all the same.
+void TestPageView::brokenUtf8ShowsAsReplacementCharacters()
+{
+    QVERIFY(LoadsAPage([this] { window->LoadPage(666); }));
+    QCOMPARE(ShownTitle(), QStringLiteral("Seite 666 \uFFFD"));
+    QCOMPARE(Evaluate(QStringLiteral("document.getElementById('broken').textContent")).toString(),
+             QStringLiteral("vor \uFFFD\uFFFD( nach"));
+    QCOMPARE(Evaluate(QStringLiteral("UIkit.version")).toString(), QStringLiteral("3.1.4"));
+}
+
 void TestPageView::pagesOfAnySizeShow()
 {
     // A shared machine may take its time over five megabytes.
@@ -209,24 +220,6 @@ void TestPageView::pagesOfAnySizeShow()
     QCOMPARE(Evaluate(QStringLiteral("UIkit.version")).toString(), QStringLiteral("3.1.4"));
     // Links work there as well.
     QVERIFY(LoadsAPage([this] { window->LoadPage(1234); }));
-}
-
-// The largest page that goes as a data URL and the smallest that does not both show.
-void TestPageView::pagesAtTheDataUrlLimitShow()
-{
-    const auto page = [](qsizetype fill) {
-        return "<title>Grenze</title><p>" + QByteArray(fill, 'x') + "</p>";
-    };
-    qsizetype fill = 2 * 1024 * 1024 - 100;
-    while (HtmlView::FitsInDataUrl(page(fill + 1))) {
-        ++fill;
-    }
-    QVERIFY(HtmlView::FitsInDataUrl(page(fill)));
-    for (const qsizetype size : {fill, fill + 1}) {
-        QVERIFY(LoadsAPage([&] { view->LoadPage(page(size), QUrl()); }));
-        QCOMPARE(Evaluate(QStringLiteral("document.querySelector('p').textContent.length")).toInt(),
-                 size);
-    }
 }
 
 // The items reach the page's own editing, shown on a text field; Undo and Delete do nothing.

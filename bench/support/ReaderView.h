@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+class HtmlView;
+class MainWindow;
+
+// The reader's window for benchmarks that load pages in the real view, with the books of the
+// archive beside the executable.
+MainWindow &Window();
+HtmlView &View();
+
+// Runs start and waits until the view has finished the load it caused; milliseconds, or -1
+// when the load failed or did not end within five minutes.
+double MsUntilLoaded(const std::function<void()> &start);
+
+// The body of a main() whose benchmarks use the view: the engine's environment, the
+// application object, the registered benchmarks, and the window gone before the application.
+int RunViewBenchmarks(int argc, char **argv);
