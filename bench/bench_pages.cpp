@@ -40,21 +40,21 @@ QString LiteralCompletePage(const QByteArray &stored)
 
 void ReadPage(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(GlobalModule::GetFile(PageName));
     }
 }
 
 void CompleteLiteral(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(LiteralCompletePage(GlobalModule::GetFile(PageName)));
     }
 }
 
 void CompleteOurs(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(PageCompleter::CompletePage(GlobalModule::GetFile(PageName)));
     }
 }
@@ -121,7 +121,7 @@ template <typename Load> void MeasureLoads(benchmark::State &state, Load load, b
     }
     std::vector<double> samples;
     qsizetype next = 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const double ms = load(next++);
         if (ms < 0) {
             state.SkipWithError("a page did not load");
@@ -158,7 +158,7 @@ void SelectionToLoaded(benchmark::State &state)
     tree->setCurrentIndex(entries.last());
     std::vector<double> ours, literal, floor;
     qsizetype i = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const double literalMs = MsUntilLoaded(
             [&] { View().setHtml(LiteralCompletePage(GlobalModule::GetFile(pageName(i))), base); });
         const double floorMs =

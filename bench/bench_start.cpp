@@ -85,7 +85,7 @@ void MeasureStart(benchmark::State &state, const QString &archive)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                        QStringLiteral("--no-sandbox"));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         QProcess child;
         child.setProcessEnvironment(environment);
         const qint64 started = FirstPaintReporter::Now();
