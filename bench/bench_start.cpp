@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstring>
+#include <iostream>
 
 // Time from starting the program until its window is first painted. Every measurement starts
 // a new process: this executable again, in child mode, copied into a folder of its own next to
@@ -24,11 +24,13 @@ class FirstPaintReporter : public QObject
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!reported && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            qobject_cast<QMainWindow *>(static_cast<QWidget *>(watched)->window()) != nullptr) {
+        if (reported || event->type() != QEvent::Paint) {
+            return false;
+        }
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        if (widget != nullptr && qobject_cast<const QMainWindow *>(widget->window()) != nullptr) {
             reported = true;
-            std::printf("painted %lld\n", static_cast<long long>(Now()));
-            std::fflush(stdout);
+            std::cout << "painted " << Now() << std::endl;
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
         return false;
