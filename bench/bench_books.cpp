@@ -108,6 +108,7 @@ void LoadBooksLiteral(benchmark::State &state)
     const QString path = BenchArchivePath();
     for ([[maybe_unused]] auto _ : state) {
         std::vector<std::vector<QentoItem>> books;
+        books.reserve(BookRepository::AllBooks.size());
         for (const Book book : BookRepository::AllBooks) {
             books.push_back(LiteralGetBookItems(path, book));
         }
@@ -127,7 +128,7 @@ size_t HeapInUse()
 // Heap held by the loaded books, against the size of the index files they came from.
 template <typename Load> void MeasureMemory(benchmark::State &state, Load load)
 {
-    const double jsonBytes = double(IndexJsonBytes());
+    const auto jsonBytes = double(IndexJsonBytes());
     for ([[maybe_unused]] auto _ : state) {
         const size_t before = HeapInUse();
         const auto books = load();
@@ -153,6 +154,7 @@ void RepositoryMemoryLiteral(benchmark::State &state)
     const QString path = BenchArchivePath();
     MeasureMemory(state, [&path] {
         std::vector<std::vector<QentoItem>> books;
+        books.reserve(BookRepository::AllBooks.size());
         for (const Book book : BookRepository::AllBooks) {
             books.push_back(LiteralGetBookItems(path, book));
         }

@@ -59,16 +59,16 @@ void CompleteOurs(benchmark::State &state)
     }
 }
 
-// The reader's window, with the books of the archive beside this executable.
+// The reader's window, with the books of the archive beside this executable; the first call
+// loads the books, which the window reads when it is made, and shows it.
 MainWindow &Window()
 {
-    static MainWindow *window = [] {
+    [[maybe_unused]] static const bool shown = [] {
         GlobalModule::SetBooks(std::make_unique<BookRepository>());
-        MainWindow *created = &MainWindow::Instance();
-        created->show();
-        return created;
+        MainWindow::Instance().show();
+        return true;
     }();
-    return *window;
+    return MainWindow::Instance();
 }
 
 HtmlView &View()
@@ -142,7 +142,7 @@ constexpr qsizetype SelectedEntries = 60;
 void SelectionToLoaded(benchmark::State &state)
 {
     auto *tree = Window().findChild<QTreeView *>(QStringLiteral("TreeView1"));
-    const auto *model = static_cast<const BookTreeModel *>(tree->model());
+    const auto *model = qobject_cast<const BookTreeModel *>(tree->model());
     const QList<QModelIndex> entries = TreeEntries(*model, SelectedEntries);
     const QUrl base = QUrl::fromLocalFile(QDir::tempPath() + QLatin1Char('/'));
     const auto pageName = [&](qsizetype i) {
@@ -156,7 +156,9 @@ void SelectionToLoaded(benchmark::State &state)
     }
     // Moving away first, so that every selection is a change.
     tree->setCurrentIndex(entries.last());
-    std::vector<double> ours, literal, floor;
+    std::vector<double> ours;
+    std::vector<double> literal;
+    std::vector<double> floor;
     qsizetype i = 0;
     for ([[maybe_unused]] auto _ : state) {
         const double literalMs = MsUntilLoaded(
@@ -185,7 +187,7 @@ void SelectionToLoaded(benchmark::State &state)
 void EngineFloorWithoutUikit(benchmark::State &state)
 {
     auto *tree = Window().findChild<QTreeView *>(QStringLiteral("TreeView1"));
-    const auto *model = static_cast<const BookTreeModel *>(tree->model());
+    const auto *model = qobject_cast<const BookTreeModel *>(tree->model());
     const QUrl base = QUrl::fromLocalFile(QDir::tempPath() + QLatin1Char('/'));
     QStringList pages;
     for (const QModelIndex &entry : TreeEntries(*model, SelectedEntries)) {
