@@ -60,7 +60,7 @@ template <typename GetFile> void MeasurePages(benchmark::State &state, GetFile g
     std::vector<double> samples;
     qsizetype next = 0;
     qint64 bytes = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         timer.restart();
         const QByteArray page = getFile(names[next++ % names.size()]);
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);
@@ -90,7 +90,7 @@ void LoadBooksOurs(benchmark::State &state)
 {
     const QString path = BenchArchivePath();
     // A fresh archive each time: its directory is read within the load, as at program start.
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         DataArchive archive(path);
         auto books = std::make_unique<BookRepository>(
             [&archive](QStringView name) { return archive.GetFile(name); });
@@ -106,8 +106,9 @@ void LoadBooksOurs(benchmark::State &state)
 void LoadBooksLiteral(benchmark::State &state)
 {
     const QString path = BenchArchivePath();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::vector<std::vector<QentoItem>> books;
+        books.reserve(BookRepository::AllBooks.size());
         for (const Book book : BookRepository::AllBooks) {
             books.push_back(LiteralGetBookItems(path, book));
         }
@@ -129,8 +130,8 @@ size_t HeapInUse()
 // Heap held by the loaded books, against the size of the index files they came from.
 template <typename Load> void MeasureMemory(benchmark::State &state, Load load)
 {
-    const double jsonBytes = double(IndexJsonBytes());
-    for (auto _ : state) {
+    const auto jsonBytes = double(IndexJsonBytes());
+    for ([[maybe_unused]] auto _ : state) {
         const size_t before = HeapInUse();
         const auto books = load();
         const size_t after = HeapInUse();
@@ -155,6 +156,7 @@ void RepositoryMemoryLiteral(benchmark::State &state)
     const QString path = BenchArchivePath();
     MeasureMemory(state, [&path] {
         std::vector<std::vector<QentoItem>> books;
+        books.reserve(BookRepository::AllBooks.size());
         for (const Book book : BookRepository::AllBooks) {
             books.push_back(LiteralGetBookItems(path, book));
         }

@@ -143,7 +143,7 @@ void PagesInAndOut(benchmark::State &state)
     const qint64 settled = pages > 1000 ? 1000 : 100;
     qint64 ownAtSettled = 0;
     qint64 childrenAtSettled = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         ++page;
         const double ms = MsUntilLoaded([&] {
             if (page % 2 == 0 && ClickEntryLink(page / 2)) {

@@ -34,21 +34,21 @@ QString LiteralCompletePage(const QByteArray &stored)
 
 void ReadPage(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(GlobalModule::GetFile(PageName));
     }
 }
 
 void CompleteLiteral(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(LiteralCompletePage(GlobalModule::GetFile(PageName)));
     }
 }
 
 void CompleteOurs(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(PageCompleter::CompletePage(GlobalModule::GetFile(PageName)));
     }
 }
@@ -78,7 +78,7 @@ template <typename Load> void MeasureLoads(benchmark::State &state, Load load, b
     }
     std::vector<double> samples;
     qsizetype next = 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const double ms = load(next++);
         if (ms < 0) {
             state.SkipWithError("a page did not load");
@@ -99,7 +99,7 @@ constexpr qsizetype SelectedEntries = 60;
 void SelectionToLoaded(benchmark::State &state)
 {
     auto *tree = Window().findChild<QTreeView *>(QStringLiteral("TreeView1"));
-    const auto *model = static_cast<const BookTreeModel *>(tree->model());
+    const auto *model = qobject_cast<const BookTreeModel *>(tree->model());
     const QList<QModelIndex> entries = TreeEntries(*model, SelectedEntries);
     const QUrl base = QUrl::fromLocalFile(QDir::tempPath() + QLatin1Char('/'));
     const auto pageName = [&](qsizetype i) {
@@ -113,9 +113,11 @@ void SelectionToLoaded(benchmark::State &state)
     }
     // Moving away first, so that every selection is a change.
     tree->setCurrentIndex(entries.last());
-    std::vector<double> ours, literal, floor;
+    std::vector<double> ours;
+    std::vector<double> literal;
+    std::vector<double> floor;
     qsizetype i = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const double literalMs = MsUntilLoaded(
             [&] { View().setHtml(LiteralCompletePage(GlobalModule::GetFile(pageName(i))), base); });
         const double floorMs =
@@ -142,7 +144,7 @@ void SelectionToLoaded(benchmark::State &state)
 void EngineFloorWithoutUikit(benchmark::State &state)
 {
     auto *tree = Window().findChild<QTreeView *>(QStringLiteral("TreeView1"));
-    const auto *model = static_cast<const BookTreeModel *>(tree->model());
+    const auto *model = qobject_cast<const BookTreeModel *>(tree->model());
     const QUrl base = QUrl::fromLocalFile(QDir::tempPath() + QLatin1Char('/'));
     QStringList pages;
     for (const QModelIndex &entry : TreeEntries(*model, SelectedEntries)) {

@@ -305,7 +305,7 @@ template <typename Write> void Measure(benchmark::State &state, Write write)
 {
     Orders();
     qint64 bytes = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const QByteArray json = write();
         bytes += json.size();
         benchmark::DoNotOptimize(json.constData());
@@ -340,7 +340,7 @@ void TreeOnlyOurs(benchmark::State &state)
 {
     JSONSerializer serializer;
     Orders();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const JSONNode document = serializer.Serialize(&Orders(), QStringLiteral("Batch"));
         benchmark::DoNotOptimize(&document);
     }
@@ -543,7 +543,7 @@ void MeasureReading(benchmark::State &state, const QByteArray &json, Read read)
         state.SkipWithError("the graph read back differs from the one written");
         return;
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::unique_ptr<Batch> batch = read();
         benchmark::DoNotOptimize(batch.get());
     }
@@ -576,7 +576,7 @@ void DeSerializeTreeOnlyOurs(benchmark::State &state)
 {
     JSONSerializer serializer;
     const JSONNode document = JSONNode::Parse(Ours(serializer));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Batch batch;
         serializer.DeSerialize(&batch, QStringLiteral("Batch"), document);
         benchmark::DoNotOptimize(&batch);

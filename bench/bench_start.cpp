@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -35,20 +35,21 @@ class FirstPaintReporter : public QObject
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!reported && event->type() == QEvent::Paint && watched->isWidgetType()) {
-            if (auto *window =
-                    qobject_cast<QMainWindow *>(static_cast<QWidget *>(watched)->window())) {
-                reported = true;
-                std::printf("painted %lld\n", static_cast<long long>(Now()));
-                QMetaObject::invokeMethod(
-                    window,
-                    [window] {
-                        std::printf("closing %lld\n", static_cast<long long>(Now()));
-                        std::fflush(stdout);
-                        window->close();
-                    },
-                    Qt::QueuedConnection);
-            }
+        if (reported || event->type() != QEvent::Paint) {
+            return false;
+        }
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        auto *window = widget != nullptr ? qobject_cast<QMainWindow *>(widget->window()) : nullptr;
+        if (window != nullptr) {
+            reported = true;
+            std::cout << "painted " << Now() << std::endl;
+            QMetaObject::invokeMethod(
+                window,
+                [window] {
+                    std::cout << "closing " << Now() << std::endl;
+                    window->close();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -133,7 +134,7 @@ void MeasureStartAndExit(benchmark::State &state)
         return;
     }
     std::vector<double> samplePaint, sampleExit, generatedPaint, generatedExit;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const auto fromSample = RunOnce(sample);
         const auto fromGenerated = RunOnce(generated);
         if (!fromSample || !fromGenerated) {

@@ -48,7 +48,7 @@ void LoadBookOurs(benchmark::State &state)
 {
     BookTreeModel model;
     ShownTree tree(model);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Books().LoadBook(model, Book::Arzneimittel);
         tree.view.expandAll();
     }
@@ -60,7 +60,7 @@ void LoadBookLiteral(benchmark::State &state)
 {
     QStandardItemModel model;
     ShownTree tree(model);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         LiteralTree::LoadBook(model, tree.view, Books().Items(Book::Arzneimittel));
     }
     CountRows(state, model);
@@ -79,7 +79,7 @@ void LoadFilteredBookOurs(benchmark::State &state)
 {
     BookTreeModel model;
     ShownTree tree(model);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Books().LoadFilteredBook(model, Book::Arzneimittel, TwoWords);
         tree.view.expandAll();
     }
@@ -90,7 +90,7 @@ void LoadFilteredBookLiteral(benchmark::State &state)
 {
     QStandardItemModel model;
     ShownTree tree(model);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         LiteralTree::LoadFilteredBook(model, tree.view, Books().Items(Book::Arzneimittel),
                                       TwoWords);
     }

@@ -7,19 +7,25 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <array>
 #include <minizip/unzip.h>
+#include <span>
 #include <stdexcept>
 
 namespace {
 
-QString CurrentName(unzFile zip)
+// Room for the longest name a ZIP entry can have, and the chunk size of extraction.
+constexpr std::size_t BufferSize = 65536;
+
+// The current entry's name; buffer receives minizip's copy of it.
+QString CurrentName(unzFile zip, std::span<char> buffer)
 {
     unz_file_info64 info{};
-    char name[65536];
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    if (unzGetCurrentFileInfo64(zip, &info, buffer.data(), buffer.size(), nullptr, 0, nullptr, 0) !=
+        UNZ_OK) {
         return {};
     }
-    return QString::fromUtf8(name, qsizetype(info.size_filename));
+    return QString::fromUtf8(buffer.data(), qsizetype(info.size_filename));
 }
 
 qint64 QentoItemSort(const QentoItem &a, const QentoItem &b)
@@ -43,17 +49,19 @@ QByteArray LiteralGetFile(const QString &archivePath, QStringView name)
     }
     QByteArray content;
     bool found = false;
+    // One buffer for every name: cleared once here, not once per entry of the scan.
+    std::array<char, BufferSize> nameBuffer{};
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-        if (CurrentName(zip).compare(name, Qt::CaseInsensitive) == 0) {
+        if (CurrentName(zip, nameBuffer).compare(name, Qt::CaseInsensitive) == 0) {
             found = true;
             break;
         }
     }
     if (found && unzOpenCurrentFile(zip) == UNZ_OK) {
-        char buffer[65536];
-        for (int got = unzReadCurrentFile(zip, buffer, sizeof buffer); got > 0;
-             got = unzReadCurrentFile(zip, buffer, sizeof buffer)) {
-            content.append(buffer, got);
+        std::array<char, BufferSize> buffer{};
+        for (int got = unzReadCurrentFile(zip, buffer.data(), buffer.size()); got > 0;
+             got = unzReadCurrentFile(zip, buffer.data(), buffer.size())) {
+            content.append(buffer.data(), got);
         }
         unzCloseCurrentFile(zip);
     }

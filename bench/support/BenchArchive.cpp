@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 QString BenchArchivePath()
 {
@@ -12,8 +12,8 @@ QString BenchArchivePath()
         path = QStringLiteral(ORLENTA_GENERATED_ARCHIVE);
     }
     if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "No archive at %s; run scripts/bench, which generates it.\n",
-                     qPrintable(path));
+        std::cerr << "No archive at " << qPrintable(path)
+                  << "; run scripts/bench, which generates it.\n";
         std::exit(1);
     }
     return path;

@@ -1,6 +1,7 @@
 #include "ComparisonReporter.h"
 
-#include <cstdio>
+#include <iomanip>
+#include <sstream>
 
 namespace {
 
@@ -44,8 +45,12 @@ void ComparisonReporter::Finalize()
     ConsoleReporter::Finalize();
     for (const auto &[name, pair] : pairs) {
         if (pair.literal > 0 && pair.ours > 0) {
-            std::printf("%-28s literal / ours = %10.1fx  (%s)\n", name.c_str(),
-                        pair.literal / pair.ours, pair.what.c_str());
+            // Formatted apart, so that the console stream keeps its own flags.
+            std::ostringstream line;
+            line << std::left << std::setw(28) << name << " literal / ours = " << std::right
+                 << std::fixed << std::setprecision(1) << std::setw(10) << pair.literal / pair.ours
+                 << "x  (" << pair.what << ")\n";
+            GetOutputStream() << line.str();
         }
     }
 }

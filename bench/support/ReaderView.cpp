@@ -11,15 +11,15 @@
 #include <QTimer>
 #include <unistd.h>
 
+// The first call loads the books, which the window reads when it is made, and shows it.
 MainWindow &Window()
 {
-    static MainWindow *window = [] {
+    [[maybe_unused]] static const bool shown = [] {
         GlobalModule::SetBooks(std::make_unique<BookRepository>());
-        MainWindow *created = &MainWindow::Instance();
-        created->show();
-        return created;
+        MainWindow::Instance().show();
+        return true;
     }();
-    return *window;
+    return MainWindow::Instance();
 }
 
 HtmlView &View()

@@ -31,6 +31,7 @@ public:
     ArchiveFile &operator=(const ArchiveFile &) = delete;
     ArchiveFile(ArchiveFile &&) = delete;
     ArchiveFile &operator=(ArchiveFile &&) = delete;
+    ~ArchiveFile() = default;
 
     const FileIdentity &Identity() const { return identity; }
     // The entry count the archive states, but no more than its directory has room for.

@@ -206,7 +206,7 @@ void TestBookRepository::oddIndexFileStillLoads_data()
                            "Reihenfolge": "x", "TextColor": 7, "Index": {"a": 1}}])")
         << qsizetype(1) << qint64(0) << qint64(-1) << "" << qsizetype(0);
     QTest::newRow("value nested 100,000 deep under an unknown key")
-        << "[{\"Docid\": 7, \"Extra\": " + Nested(100'000) + "}]" << qsizetype(1) << qint64(7)
+        << R"([{"Docid": 7, "Extra": )" + Nested(100'000) + "}]" << qsizetype(1) << qint64(7)
         << qint64(-1) << "" << qsizetype(0);
     QTest::newRow("numbers with fraction and exponent")
         << QByteArray(R"([{"Docid": 15e2, "ParentId": 0e-85, "Reihenfolge": 0.0e+300}])")

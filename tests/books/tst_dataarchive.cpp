@@ -64,7 +64,7 @@ void PutLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
 }
 
 // Offsets of the first central directory record and of the first local header's data.
-constexpr char CentralRecordSignature[] = "PK\x01\x02";
+constexpr QByteArrayView CentralRecordSignature("PK\x01\x02");
 constexpr qsizetype CentralUncompressedSizeOffset = 24;
 constexpr qsizetype LocalHeaderSize = 30;
 
