@@ -133,7 +133,10 @@ void MeasureStartAndExit(benchmark::State &state)
         state.SkipWithError("could not prepare the start folders");
         return;
     }
-    std::vector<double> samplePaint, sampleExit, generatedPaint, generatedExit;
+    std::vector<double> samplePaint;
+    std::vector<double> sampleExit;
+    std::vector<double> generatedPaint;
+    std::vector<double> generatedExit;
     for ([[maybe_unused]] auto _ : state) {
         const auto fromSample = RunOnce(sample);
         const auto fromGenerated = RunOnce(generated);
