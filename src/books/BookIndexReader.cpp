@@ -247,12 +247,17 @@ BookEntries SortedBook(std::vector<QentoItem> items, const std::vector<EntryText
 
     BookEntries book;
     std::size_t utf8Size = 0;
-    for (const quint32 entry : order) {
-        const EntryTexts &entryTexts = texts[entry];
-        book.searchIndex.Append(entryTexts[std::size_t(Field::Index)]);
+    std::size_t indexSize = 0;
+    for (const EntryTexts &entryTexts : texts) {
+        indexSize += entryTexts[std::size_t(Field::Index)].size();
         for (const std::string_view text : entryTexts) {
             utf8Size += text.size();
         }
+    }
+    // Sized once, so that the search texts hold no room they grew into.
+    book.searchIndex.Reserve(texts.size(), indexSize);
+    for (const quint32 entry : order) {
+        book.searchIndex.Append(texts[entry][std::size_t(Field::Index)]);
     }
     // UTF-8 never takes fewer bytes than UTF-16 takes units, replacement characters included.
     book.texts = QString(qsizetype(utf8Size), Qt::Uninitialized);

@@ -11,6 +11,12 @@ void BookSearchIndex::Append(std::string_view utf8)
     offsets.push_back(quint32(buffer.size()));
 }
 
+void BookSearchIndex::Reserve(std::size_t entries, std::size_t utf8Size)
+{
+    buffer.reserve(buffer.size() + qsizetype(utf8Size));
+    offsets.reserve(offsets.size() + entries);
+}
+
 std::vector<std::size_t> BookSearchIndex::Matching(const SearchQuery &query) const
 {
     std::vector<std::size_t> matches;

@@ -16,6 +16,8 @@ class BookSearchIndex
 public:
     // Adds the next entry's search text, given as UTF-8.
     void Append(std::string_view utf8);
+    // Room for entries more texts of utf8Size bytes in all, lowering seldom adding any.
+    void Reserve(std::size_t entries, std::size_t utf8Size);
 
     std::string_view LoweredIndexOf(std::size_t entry) const
     {
