@@ -259,6 +259,7 @@ BookEntries SortedBook(std::vector<QentoItem> items, const std::vector<EntryText
     for (const quint32 entry : order) {
         book.searchIndex.Append(texts[entry][std::size_t(Field::Index)]);
     }
+    book.searchIndex.Squeeze();
     // UTF-8 never takes fewer bytes than UTF-16 takes units, replacement characters included.
     book.texts = QString(qsizetype(utf8Size), Qt::Uninitialized);
     LargePages::Advise(book.texts.data(), std::size_t(book.texts.size()) * sizeof(QChar));

@@ -17,6 +17,12 @@ void BookSearchIndex::Reserve(std::size_t entries, std::size_t utf8Size)
     offsets.reserve(offsets.size() + entries);
 }
 
+void BookSearchIndex::Squeeze()
+{
+    buffer.squeeze();
+    offsets.shrink_to_fit();
+}
+
 std::vector<std::size_t> BookSearchIndex::Matching(const SearchQuery &query) const
 {
     std::vector<std::size_t> matches;

@@ -18,6 +18,8 @@ public:
     void Append(std::string_view utf8);
     // Room for entries more texts of utf8Size bytes in all, lowering seldom adding any.
     void Reserve(std::size_t entries, std::size_t utf8Size);
+    // Gives back what appending left spare; for when all texts are in.
+    void Squeeze();
 
     std::string_view LoweredIndexOf(std::size_t entry) const
     {
