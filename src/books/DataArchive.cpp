@@ -17,23 +17,20 @@ QByteArray DataArchive::GetFile(QStringView name)
     return file->ExtractCurrent();
 }
 
-std::optional<EntryPosition> DataArchive::Locate(ArchiveFile &file, QStringView name)
+bool DataArchive::Locate(ArchiveFile &file, QStringView name)
 {
     if (!directory || directory->Identity() != file.Identity()) {
         directory = ArchiveDirectory::Read(file);
     }
     auto position = directory->Find(name);
-    if (position && file.GoTo(*position) && ArchiveDirectory::SameName(file.CurrentName(), name)) {
-        return position;
-    }
     if (!position) {
-        return std::nullopt;
+        return false;
+    }
+    if (file.GoTo(*position) && ArchiveDirectory::SameName(file.CurrentName(), name)) {
+        return true;
     }
     // The file changed in place without its identity showing it: read the directory again.
     directory = ArchiveDirectory::Read(file);
     position = directory->Find(name);
-    if (position && file.GoTo(*position)) {
-        return position;
-    }
-    return std::nullopt;
+    return position && file.GoTo(*position);
 }

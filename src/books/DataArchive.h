@@ -23,7 +23,8 @@ public:
     const QString &Path() const { return path; }
 
 private:
-    std::optional<EntryPosition> Locate(ArchiveFile &file, QStringView name);
+    // Moves file to the entry named name; false when it has none.
+    bool Locate(ArchiveFile &file, QStringView name);
 
     QString path;
     QMutex directoryLock;

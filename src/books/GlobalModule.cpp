@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <future>
 #include <stdexcept>
 
 namespace GlobalModule {
@@ -66,14 +67,10 @@ void SetBooks(std::unique_ptr<BookRepository> books)
     StateWithoutBooks().books = std::move(books);
 }
 
-void SetBooks(std::future<std::unique_ptr<BookRepository>> loading)
-{
-    StateWithoutBooks().loading = std::move(loading);
-}
-
 void LoadBooksInBackground()
 {
-    SetBooks(std::async(std::launch::async, [] { return std::make_unique<BookRepository>(); }));
+    StateWithoutBooks().loading =
+        std::async(std::launch::async, [] { return std::make_unique<BookRepository>(); });
 }
 
 } // namespace GlobalModule

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QStringView>
-#include <future>
 #include <memory>
 
 class BookRepository;
@@ -29,8 +28,6 @@ QByteArray GetFile(QStringView name);
 BookRepository &Books();
 // Installs the repository; a second call throws std::logic_error.
 void SetBooks(std::unique_ptr<BookRepository> books);
-// Installs the repository that is being loaded, so that work meanwhile goes on.
-void SetBooks(std::future<std::unique_ptr<BookRepository>> loading);
 // Starts loading the books from the program's archive on worker threads and installs them.
 void LoadBooksInBackground();
 
