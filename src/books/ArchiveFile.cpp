@@ -115,6 +115,7 @@ QByteArray ArchiveFile::ReadAt(quint64 offset, quint64 size)
         return {};
     }
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    LargePages::Prepare(bytes.data(), std::size_t(bytes.size()));
     if (file.read(bytes.data(), qint64(size)) != qint64(size)) {
         return {};
     }
@@ -302,7 +303,7 @@ QByteArray ArchiveFile::ExtractCurrent()
         content = raw;
     } else {
         content = QByteArray(qsizetype(size), Qt::Uninitialized);
-        LargePages::Advise(content.data(), std::size_t(content.size()));
+        LargePages::Prepare(content.data(), std::size_t(content.size()));
         const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)>
             decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
         // Without an "actual size" out-parameter, anything but exactly the stated size fails.

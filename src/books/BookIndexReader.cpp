@@ -248,24 +248,28 @@ BookEntries SortedBook(std::vector<QentoItem> items, const std::vector<EntryText
     BookEntries book;
     std::size_t utf8Size = 0;
     std::size_t indexSize = 0;
+    std::size_t longestIndex = 0;
     for (const EntryTexts &entryTexts : texts) {
-        indexSize += entryTexts[std::size_t(Field::Index)].size();
+        const std::size_t size = entryTexts[std::size_t(Field::Index)].size();
+        indexSize += size;
+        longestIndex = std::max(longestIndex, size);
         for (const std::string_view text : entryTexts) {
             utf8Size += text.size();
         }
     }
     // Sized once, so that the search texts hold no room they grew into.
-    book.searchIndex.Reserve(texts.size(), indexSize);
+    book.searchIndex.Reserve(texts.size(), indexSize, longestIndex);
     for (const quint32 entry : order) {
         book.searchIndex.Append(texts[entry][std::size_t(Field::Index)]);
     }
     book.searchIndex.Squeeze();
     // UTF-8 never takes fewer bytes than UTF-16 takes units, replacement characters included.
     book.texts = QString(qsizetype(utf8Size), Qt::Uninitialized);
-    LargePages::Advise(book.texts.data(), std::size_t(book.texts.size()) * sizeof(QChar));
+    LargePages::Prepare(book.texts.data(), std::size_t(book.texts.size()) * sizeof(QChar));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     std::vector<qsizetype> ends;
     ends.reserve(texts.size() * TextFields.size());
+    LargePages::Prepare(ends.data(), ends.capacity() * sizeof(qsizetype));
     QChar *const begin = book.texts.data();
     QChar *end = begin;
     for (const quint32 entry : order) {
@@ -313,6 +317,8 @@ BookEntries BookIndexReader::Read(QByteArray json, const QString &fileName)
         std::count(json.cbegin(), json.cend(), '{'), json.size() / MinimumEntrySize + 1));
     handler.items.reserve(expectedEntries);
     handler.texts.reserve(expectedEntries);
+    LargePages::Prepare(handler.items.data(), handler.items.capacity() * sizeof(QentoItem));
+    LargePages::Prepare(handler.texts.data(), handler.texts.capacity() * sizeof(EntryTexts));
     rapidjson::InsituStringStream stream(json.data());
     rapidjson::Reader reader;
     // Iterative parsing: nesting of any depth costs heap, not stack.

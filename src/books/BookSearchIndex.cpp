@@ -1,5 +1,6 @@
 #include "BookSearchIndex.h"
 
+#include "LargePages.h"
 #include "SearchQuery.h"
 #include "TextCase.h"
 
@@ -11,9 +12,12 @@ void BookSearchIndex::Append(std::string_view utf8)
     offsets.push_back(quint32(buffer.size()));
 }
 
-void BookSearchIndex::Reserve(std::size_t entries, std::size_t utf8Size)
+void BookSearchIndex::Reserve(std::size_t entries, std::size_t utf8Size, std::size_t longestSize)
 {
-    buffer.reserve(buffer.size() + qsizetype(utf8Size));
+    // Lowering a text first takes room for four bytes per byte of it; without that room the
+    // last texts would move the whole buffer.
+    buffer.reserve(buffer.size() + qsizetype(utf8Size + 3 * longestSize));
+    LargePages::Prepare(buffer.data(), std::size_t(buffer.capacity()));
     offsets.reserve(offsets.size() + entries);
 }
 

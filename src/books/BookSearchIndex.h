@@ -16,8 +16,9 @@ class BookSearchIndex
 public:
     // Adds the next entry's search text, given as UTF-8.
     void Append(std::string_view utf8);
-    // Room for entries more texts of utf8Size bytes in all, lowering seldom adding any.
-    void Reserve(std::size_t entries, std::size_t utf8Size);
+    // Room for entries more texts of utf8Size bytes in all, the longest of longestSize bytes,
+    // lowering seldom adding any.
+    void Reserve(std::size_t entries, std::size_t utf8Size, std::size_t longestSize);
     // Gives back what appending left spare; for when all texts are in.
     void Squeeze();
 

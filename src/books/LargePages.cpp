@@ -2,25 +2,52 @@
 
 #include <QtGlobal>
 #include <cstdint>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace LargePages {
 
-void Advise([[maybe_unused]] void *data, [[maybe_unused]] std::size_t size)
+#ifdef Q_OS_LINUX
+namespace {
+
+// The part of [data, data + size) made of whole pages of pageSize: the buffer's edges may share
+// their pages with other blocks, which must not be advised for it.
+std::pair<char *, std::size_t> WholePages(void *data, std::size_t size, std::size_t pageSize)
+{
+    const std::size_t lead =
+        (pageSize - reinterpret_cast<std::uintptr_t>(data) % pageSize) % pageSize;
+    if (size < lead + pageSize) {
+        return {nullptr, 0};
+    }
+    return {static_cast<char *>(data) + lead, (size - lead) / pageSize * pageSize};
+}
+
+} // namespace
+#endif
+
+void Prepare([[maybe_unused]] void *data, [[maybe_unused]] std::size_t size)
 {
 #ifdef Q_OS_LINUX
-    constexpr std::size_t hugePage = std::size_t(2) * 1024 * 1024;
-    // Only whole huge pages inside the buffer; its edges may share pages with other blocks.
-    const std::size_t lead =
-        (hugePage - reinterpret_cast<std::uintptr_t>(data) % hugePage) % hugePage;
-    if (size > lead && (size - lead) >= hugePage) {
-        // Advice only: when the system declines, the buffer works as before.
-        madvise(static_cast<char *>(data) + lead, (size - lead) / hugePage * hugePage,
-                MADV_HUGEPAGE);
+    // Smaller blocks mostly come from memory the process has touched before.
+    constexpr std::size_t smallest = std::size_t(1024) * 1024;
+    if (size < smallest) {
+        return;
     }
+    // Advice only: where the system declines either request, the buffer works as before.
+    constexpr std::size_t hugePage = std::size_t(2) * 1024 * 1024;
+    if (const auto [start, length] = WholePages(data, size, hugePage); length != 0) {
+        madvise(start, length, MADV_HUGEPAGE);
+    }
+#ifdef MADV_POPULATE_WRITE
+    static const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    if (const auto [start, length] = WholePages(data, size, page); length != 0) {
+        madvise(start, length, MADV_POPULATE_WRITE);
+    }
+#endif
 #endif
 }
 

@@ -3,11 +3,13 @@
 #include <cstddef>
 
 // Books are read into buffers of several megabytes each, freshly mapped, and a new process pays
-// a page fault for every 4 KiB of them it first touches: tens of thousands at start. Where the
-// system offers transparent huge pages on request, a buffer asks for them, and one fault then
-// maps 2 MiB. Elsewhere this does nothing.
+// a page fault for every 4 KiB of them it first touches: tens of thousands at start, each far
+// dearer under a hypervisor that shadows the page tables. Where the system offers it, a buffer
+// about to be filled asks for transparent huge pages, so that one mapping covers 2 MiB, and has
+// its pages mapped at once in one call rather than one fault at a time. Elsewhere, and for
+// buffers under a megabyte, this does nothing.
 namespace LargePages {
 
-void Advise(void *data, std::size_t size);
+void Prepare(void *data, std::size_t size);
 
 } // namespace LargePages
