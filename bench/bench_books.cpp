@@ -107,7 +107,7 @@ void LoadBooksLiteral(benchmark::State &state)
 {
     const QString path = BenchArchivePath();
     for ([[maybe_unused]] auto _ : state) {
-        std::vector<std::vector<QentoItem>> books;
+        std::vector<std::vector<LiteralQentoItem>> books;
         books.reserve(BookRepository::AllBooks.size());
         for (const Book book : BookRepository::AllBooks) {
             books.push_back(LiteralGetBookItems(path, book));
@@ -155,7 +155,7 @@ void RepositoryMemoryLiteral(benchmark::State &state)
 {
     const QString path = BenchArchivePath();
     MeasureMemory(state, [&path] {
-        std::vector<std::vector<QentoItem>> books;
+        std::vector<std::vector<LiteralQentoItem>> books;
         books.reserve(BookRepository::AllBooks.size());
         for (const Book book : BookRepository::AllBooks) {
             books.push_back(LiteralGetBookItems(path, book));

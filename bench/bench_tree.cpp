@@ -26,6 +26,14 @@ const BookRepository &Books()
     return books;
 }
 
+// The same book as the literal version holds it, each text a string of its own.
+std::span<const LiteralQentoItem> LiteralArznei()
+{
+    static const std::vector<LiteralQentoItem> items =
+        LiteralGetBookItems(BenchArchivePath(), Book::Arzneimittel);
+    return items;
+}
+
 // A view as the window has it, so that expanding costs what it costs on screen.
 struct ShownTree
 {
@@ -61,7 +69,7 @@ void LoadBookLiteral(benchmark::State &state)
     QStandardItemModel model;
     ShownTree tree(model);
     for ([[maybe_unused]] auto _ : state) {
-        LiteralTree::LoadBook(model, tree.view, Books().Items(Book::Arzneimittel));
+        LiteralTree::LoadBook(model, tree.view, LiteralArznei());
     }
     CountRows(state, model);
 }
@@ -91,8 +99,7 @@ void LoadFilteredBookLiteral(benchmark::State &state)
     QStandardItemModel model;
     ShownTree tree(model);
     for ([[maybe_unused]] auto _ : state) {
-        LiteralTree::LoadFilteredBook(model, tree.view, Books().Items(Book::Arzneimittel),
-                                      TwoWords);
+        LiteralTree::LoadFilteredBook(model, tree.view, LiteralArznei(), TwoWords);
     }
     state.counters["nodes"] = VisibleNodes(model);
 }

@@ -28,7 +28,7 @@ QString CurrentName(unzFile zip, std::span<char> buffer)
     return QString::fromUtf8(buffer.data(), qsizetype(info.size_filename));
 }
 
-qint64 QentoItemSort(const QentoItem &a, const QentoItem &b)
+qint64 QentoItemSort(const LiteralQentoItem &a, const LiteralQentoItem &b)
 {
     if (a.Reihenfolge > b.Reihenfolge) {
         return 1;
@@ -69,7 +69,8 @@ QByteArray LiteralGetFile(const QString &archivePath, QStringView name)
     return content;
 }
 
-std::vector<QentoItem> LiteralGetBookItems(const QString &archivePath, GlobalModule::Book book)
+std::vector<LiteralQentoItem> LiteralGetBookItems(const QString &archivePath,
+                                                  GlobalModule::Book book)
 {
     const QByteArray text = LiteralGetFile(archivePath, BookRepository::IndexFileName(book));
     const QJsonDocument document = QJsonDocument::fromJson(text);
@@ -77,13 +78,13 @@ std::vector<QentoItem> LiteralGetBookItems(const QString &archivePath, GlobalMod
         throw std::runtime_error("not an array");
     }
     const QJsonArray array = document.array();
-    std::vector<QentoItem> result;
+    std::vector<LiteralQentoItem> result;
     for (qsizetype i = 0; i < array.count(); ++i) {
         if (!array.at(i).isObject()) {
             throw std::runtime_error("not an object");
         }
         const QJsonObject object = array.at(i).toObject();
-        QentoItem item;
+        LiteralQentoItem item;
         item.Docid = object.value(QLatin1String("Docid")).toInteger();
         item.Id = object.value(QLatin1String("Id")).toInteger();
         item.ParentId = object.value(QLatin1String("ParentId")).toInteger();
@@ -99,6 +100,8 @@ std::vector<QentoItem> LiteralGetBookItems(const QString &archivePath, GlobalMod
         result.push_back(std::move(item));
     }
     std::sort(result.begin(), result.end(),
-              [](const QentoItem &a, const QentoItem &b) { return QentoItemSort(a, b) < 0; });
+              [](const LiteralQentoItem &a, const LiteralQentoItem &b) {
+                  return QentoItemSort(a, b) < 0;
+              });
     return result;
 }

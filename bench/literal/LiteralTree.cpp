@@ -11,9 +11,9 @@ namespace LiteralTree {
 
 namespace {
 
-using ItemList = std::vector<const QentoItem *>;
+using ItemList = std::vector<const LiteralQentoItem *>;
 
-QStandardItem *MakeNode(const QentoItem &entry)
+QStandardItem *MakeNode(const LiteralQentoItem &entry)
 {
     auto *node = new QStandardItem(entry.NameDe);
     node->setForeground(TextColor::ToQColor(entry.TextColor));
@@ -24,8 +24,8 @@ QStandardItem *MakeNode(const QentoItem &entry)
 void BuildNodes(const ItemList &list, QStandardItem *parent)
 {
     const auto *item =
-        static_cast<const QentoItem *>(parent->data(Qt::UserRole).value<const void *>());
-    for (const QentoItem *entry : list) {
+        static_cast<const LiteralQentoItem *>(parent->data(Qt::UserRole).value<const void *>());
+    for (const LiteralQentoItem *entry : list) {
         if (entry->ParentId == item->Id) {
             QStandardItem *node = MakeNode(*entry);
             parent->appendRow(node);
@@ -34,19 +34,19 @@ void BuildNodes(const ItemList &list, QStandardItem *parent)
     }
 }
 
-bool Contains(const ItemList &list, const QentoItem *entry)
+bool Contains(const ItemList &list, const LiteralQentoItem *entry)
 {
     return std::find(list.begin(), list.end(), entry) != list.end();
 }
 
-ItemList GetAllParents(const QentoItem &entry, std::span<const QentoItem> book)
+ItemList GetAllParents(const LiteralQentoItem &entry, std::span<const LiteralQentoItem> book)
 {
     ItemList result;
-    for (const QentoItem &candidate : book) {
+    for (const LiteralQentoItem &candidate : book) {
         if (candidate.Id == entry.ParentId) {
             result.push_back(&candidate);
             if (candidate.ParentId > -1) {
-                for (const QentoItem *ancestor : GetAllParents(candidate, book)) {
+                for (const LiteralQentoItem *ancestor : GetAllParents(candidate, book)) {
                     if (!Contains(result, ancestor)) {
                         result.push_back(ancestor);
                     }
@@ -59,7 +59,7 @@ ItemList GetAllParents(const QentoItem &entry, std::span<const QentoItem> book)
 
 void ShowTree(QStandardItemModel &model, QTreeView &view, const ItemList &list)
 {
-    for (const QentoItem *entry : list) {
+    for (const LiteralQentoItem *entry : list) {
         if (entry->ParentId == -1) {
             QStandardItem *node = MakeNode(*entry);
             model.appendRow(node);
@@ -71,27 +71,27 @@ void ShowTree(QStandardItemModel &model, QTreeView &view, const ItemList &list)
 
 } // namespace
 
-void LoadBook(QStandardItemModel &model, QTreeView &view, std::span<const QentoItem> book)
+void LoadBook(QStandardItemModel &model, QTreeView &view, std::span<const LiteralQentoItem> book)
 {
     model.clear();
     ItemList list;
-    for (const QentoItem &entry : book) {
+    for (const LiteralQentoItem &entry : book) {
         list.push_back(&entry);
     }
     ShowTree(model, view, list);
 }
 
-void LoadFilteredBook(QStandardItemModel &model, QTreeView &view, std::span<const QentoItem> book,
-                      const QString &searchText)
+void LoadFilteredBook(QStandardItemModel &model, QTreeView &view,
+                      std::span<const LiteralQentoItem> book, const QString &searchText)
 {
     model.clear();
     ItemList filtered;
-    for (const QentoItem &entry : book) {
+    for (const LiteralQentoItem &entry : book) {
         if (ContainsAll(entry.Index, searchText)) {
             if (!Contains(filtered, &entry)) {
                 filtered.push_back(&entry);
             }
-            for (const QentoItem *ancestor : GetAllParents(entry, book)) {
+            for (const LiteralQentoItem *ancestor : GetAllParents(entry, book)) {
                 if (!Contains(filtered, ancestor)) {
                     filtered.push_back(ancestor);
                 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QentoItem.h"
+#include "LiteralBooks.h"
 
 #include <QString>
 #include <span>
@@ -13,9 +13,9 @@ class QTreeView;
 // scans the whole book, every "already listed" test scans the list.
 namespace LiteralTree {
 
-void LoadBook(QStandardItemModel &model, QTreeView &view, std::span<const QentoItem> book);
-void LoadFilteredBook(QStandardItemModel &model, QTreeView &view, std::span<const QentoItem> book,
-                      const QString &searchText);
+void LoadBook(QStandardItemModel &model, QTreeView &view, std::span<const LiteralQentoItem> book);
+void LoadFilteredBook(QStandardItemModel &model, QTreeView &view,
+                      std::span<const LiteralQentoItem> book, const QString &searchText);
 bool ContainsAll(const QString &text, const QString &searchText);
 
 } // namespace LiteralTree

@@ -4,7 +4,6 @@
 #include "LargePages.h"
 #include "TextColor.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -32,13 +31,10 @@ enum class Field
     None,
 };
 
-constexpr std::array<QString QentoItem::*, 6> TextFields{
+constexpr std::array<QUtf8StringView QentoItem::*, 6> TextFields{
     &QentoItem::NameDe,     &QentoItem::NameEn,   &QentoItem::NameEs,
     &QentoItem::NamePinyin, &QentoItem::NameChin, &QentoItem::Index,
 };
-
-// An entry's texts as they lie in the index file, parsed in place; null for a missing key.
-using EntryTexts = std::array<std::string_view, TextFields.size()>;
 
 bool IsText(Field field)
 {
@@ -74,7 +70,6 @@ class IndexHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Inde
 {
 public:
     std::vector<QentoItem> items;
-    std::vector<EntryTexts> texts;
 
     bool StartArray()
     {
@@ -98,7 +93,6 @@ public:
         }
         if (depth == 1) {
             items.emplace_back();
-            texts.emplace_back();
             depth = 2;
             return true;
         }
@@ -124,12 +118,11 @@ public:
         if (!AtValue()) {
             return depth > 2;
         }
-        const std::string_view value(text, length);
         if (IsText(field)) {
-            // Parsing in place keeps the text where it is until the whole file is read.
-            texts.back()[std::size_t(field)] = value;
+            // Parsed in place, the text stays where it is for as long as the file's buffer.
+            items.back().*TextFields[std::size_t(field)] = QUtf8StringView(text, length);
         } else if (field == Field::TextColor) {
-            items.back().TextColor = TextColor::FromIndexText(value);
+            items.back().TextColor = TextColor::FromIndexText(std::string_view(text, length));
         }
         return true;
     }
@@ -237,64 +230,27 @@ void Permute(std::vector<QentoItem> &items, const std::vector<quint32> &order)
     }
 }
 
-// The book in ascending Reihenfolge. Every text is decoded into one buffer and the entries'
-// strings are views of it: one allocation per book instead of one per text, and nothing to
-// free text by text when the book goes.
-BookEntries SortedBook(std::vector<QentoItem> items, const std::vector<EntryTexts> &texts)
+// The book in ascending Reihenfolge, with its search texts in the same order.
+BookEntries SortedBook(std::vector<QentoItem> items, QByteArray json)
 {
-    const std::vector<quint32> order = SortedOrder(items);
-    Permute(items, order);
-
+    Permute(items, SortedOrder(items));
     BookEntries book;
-    std::size_t utf8Size = 0;
     std::size_t indexSize = 0;
     std::size_t longestIndex = 0;
-    for (const EntryTexts &entryTexts : texts) {
-        const std::size_t size = entryTexts[std::size_t(Field::Index)].size();
+    for (const QentoItem &item : items) {
+        const auto size = std::size_t(item.Index.size());
         indexSize += size;
         longestIndex = std::max(longestIndex, size);
-        for (const std::string_view text : entryTexts) {
-            utf8Size += text.size();
-        }
     }
     // Sized once, so that the search texts hold no room they grew into.
-    book.searchIndex.Reserve(texts.size(), indexSize, longestIndex);
-    for (const quint32 entry : order) {
-        book.searchIndex.Append(texts[entry][std::size_t(Field::Index)]);
+    book.searchIndex.Reserve(items.size(), indexSize, longestIndex);
+    for (const QentoItem &item : items) {
+        book.searchIndex.Append(
+            std::string_view(item.Index.data(), std::size_t(item.Index.size())));
     }
     book.searchIndex.Squeeze();
-    // UTF-8 never takes fewer bytes than UTF-16 takes units, replacement characters included.
-    book.texts = QString(qsizetype(utf8Size), Qt::Uninitialized);
-    LargePages::Prepare(book.texts.data(), std::size_t(book.texts.size()) * sizeof(QChar));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    std::vector<qsizetype> ends;
-    ends.reserve(texts.size() * TextFields.size());
-    LargePages::Prepare(ends.data(), ends.capacity() * sizeof(qsizetype));
-    QChar *const begin = book.texts.data();
-    QChar *end = begin;
-    for (const quint32 entry : order) {
-        for (const std::string_view text : texts[entry]) {
-            end = decoder.appendToBuffer(end, QByteArrayView(text.data(), qsizetype(text.size())));
-            ends.push_back(end - begin);
-        }
-    }
-    book.texts.resize(end - begin);
-    book.texts.squeeze();
-    // The views are made only now, since squeezing may have moved the characters.
-    qsizetype start = 0;
-    auto nextEnd = ends.cbegin();
-    for (std::size_t sorted = 0; sorted < items.size(); ++sorted) {
-        const EntryTexts &entryTexts = texts[order[sorted]];
-        for (std::size_t field = 0; field < TextFields.size(); ++field) {
-            const qsizetype textEnd = *nextEnd++;
-            if (entryTexts[field].data() != nullptr) {
-                items[sorted].*TextFields[field] =
-                    QString::fromRawData(book.texts.constData() + start, textEnd - start);
-            }
-            start = textEnd;
-        }
-    }
     book.items = std::move(items);
+    book.texts = std::move(json);
     return book;
 }
 
@@ -316,9 +272,7 @@ BookEntries BookIndexReader::Read(QByteArray json, const QString &fileName)
     const auto expectedEntries = std::size_t(std::min<qsizetype>(
         std::count(json.cbegin(), json.cend(), '{'), json.size() / MinimumEntrySize + 1));
     handler.items.reserve(expectedEntries);
-    handler.texts.reserve(expectedEntries);
     LargePages::Prepare(handler.items.data(), handler.items.capacity() * sizeof(QentoItem));
-    LargePages::Prepare(handler.texts.data(), handler.texts.capacity() * sizeof(EntryTexts));
     rapidjson::InsituStringStream stream(json.data());
     rapidjson::Reader reader;
     // Iterative parsing: nesting of any depth costs heap, not stack.
@@ -330,5 +284,5 @@ BookEntries BookIndexReader::Read(QByteArray json, const QString &fileName)
                 .arg(QString::fromUtf8(rapidjson::GetParseError_En(reader.GetParseErrorCode())))
                 .arg(reader.GetErrorOffset()));
     }
-    return SortedBook(std::move(handler.items), handler.texts);
+    return SortedBook(std::move(handler.items), std::move(json));
 }

@@ -15,17 +15,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One book as its index file describes it: the entries in ascending Reihenfolge, with the one
+// One book as its index file describes it: the entries in ascending Reihenfolge, with the
 // buffer their texts live in and their lowered search texts.
 struct BookEntries
 {
     // Entries of equal Reihenfolge keep the order of the index file.
     std::vector<QentoItem> items;
-    // Every text of items, one after another. The items' strings are views of it
-    // (QString::fromRawData): a copy of an entry's string shares these characters instead of
-    // owning any, so this buffer must outlive the items and every copy of their strings. The
-    // repository keeps it for its own lifetime, which in the program is the process's.
-    QString texts;
+    // The index file, parsed in place: every text of items is a view of the place where the
+    // parser left it, unescaped. Nothing is copied or decoded per text, so this buffer must
+    // outlive the items and every copy of them. The repository keeps it for its own lifetime,
+    // which in the program is the process's.
+    QByteArray texts;
     // The items' search texts, in the same order.
     BookSearchIndex searchIndex;
 };

@@ -26,7 +26,7 @@ BookRepository::BookRepository(LoadedBooks books)
 {
     for (std::size_t book = 0; book < books.size(); ++book) {
         searchIndexes[book] = std::move(books[book].searchIndex);
-        // Moving a string keeps its characters where they are, so the views stay valid.
+        // Moving a buffer keeps its bytes where they are, so the views stay valid.
         entryTexts[book] = std::move(books[book].texts);
     }
 }

@@ -59,7 +59,7 @@ private:
     // Lowered search texts, one per book in the order of AllBooks.
     std::array<BookSearchIndex, AllBooks.size()> searchIndexes;
     // The buffers the entries' texts live in, one per book in the order of AllBooks.
-    std::array<QString, AllBooks.size()> entryTexts;
+    std::array<QByteArray, AllBooks.size()> entryTexts;
     std::vector<QentoItem> ArzneiQentoItems;
     std::vector<QentoItem> RezepturenQentoItems;
     std::vector<QentoItem> AkupunkturQentoItems;

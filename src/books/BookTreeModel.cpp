@@ -71,7 +71,7 @@ QVariant BookTreeModel::data(const QModelIndex &index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
-        return item->NameDe;
+        return item->NameDe.toString();
     case Qt::ForegroundRole:
         return TextColor::ToQColor(item->TextColor);
     case ItemDataRole:

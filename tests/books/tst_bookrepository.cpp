@@ -42,7 +42,7 @@ QStringList NamesOf(std::span<const QentoItem> items)
 {
     QStringList names;
     for (const QentoItem &item : items) {
-        names << item.NameDe;
+        names << item.NameDe.toString();
     }
     return names;
 }
@@ -89,14 +89,14 @@ void TestBookRepository::readsEveryFieldOfAnEntry()
     QCOMPARE(item.Docid, 1099);
     QCOMPARE(item.Id, 15);
     QCOMPARE(item.ParentId, -1);
-    QCOMPARE(item.NameDe, QStringLiteral("Süßholzwurzel"));
-    QCOMPARE(item.NameEn, QStringLiteral("Licorice root"));
-    QCOMPARE(item.NameEs, QStringLiteral("Regaliz"));
-    QCOMPARE(item.NamePinyin, QStringLiteral("Gān Cǎo"));
-    QCOMPARE(item.NameChin, QStringLiteral("甘草"));
+    QCOMPARE(item.NameDe.toString(), QStringLiteral("Süßholzwurzel"));
+    QCOMPARE(item.NameEn.toString(), QStringLiteral("Licorice root"));
+    QCOMPARE(item.NameEs.toString(), QStringLiteral("Regaliz"));
+    QCOMPARE(item.NamePinyin.toString(), QStringLiteral("Gān Cǎo"));
+    QCOMPARE(item.NameChin.toString(), QStringLiteral("甘草"));
     QCOMPARE(item.Reihenfolge, 2.5);
     QCOMPARE(item.TextColor, 0x0000508CU);
-    QCOMPARE(item.Index, QStringLiteral("Süßholz gan cao Milz Qi-Mangel"));
+    QCOMPARE(item.Index.toString(), QStringLiteral("Süßholz gan cao Milz Qi-Mangel"));
 }
 
 void TestBookRepository::sortsEachBookByReihenfolge()
@@ -243,7 +243,7 @@ void TestBookRepository::oddIndexFileStillLoads()
     QCOMPARE(qsizetype(items.size()), entries);
     QCOMPARE(items.front().Docid, docid);
     QCOMPARE(items.front().ParentId, parentId);
-    QCOMPARE(items.front().NameDe, nameDe);
+    QCOMPARE(items.front().NameDe.toString(), nameDe);
     QCOMPARE(items.front().Index.size(), indexSize);
 }
 
