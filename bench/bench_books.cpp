@@ -1,5 +1,6 @@
 #include "BenchArchive.h"
 #include "BookRepository.h"
+#include "BookTreeModel.h"
 #include "ComparisonReporter.h"
 #include "DataArchive.h"
 #include "LiteralBooks.h"
@@ -146,8 +147,14 @@ void RepositoryMemoryOurs(benchmark::State &state)
     const QString path = BenchArchivePath();
     MeasureMemory(state, [&path] {
         DataArchive archive(path);
-        return std::make_unique<BookRepository>(
+        auto books = std::make_unique<BookRepository>(
             [&archive](QStringView name) { return archive.GetFile(name); });
+        // A book's search texts are made on its first search: counted as after one in each.
+        for (const Book book : BookRepository::AllBooks) {
+            BookTreeModel tree;
+            books->LoadFilteredBook(tree, book, QStringLiteral("qi"));
+        }
+        return books;
     });
 }
 

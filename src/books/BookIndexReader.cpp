@@ -1,6 +1,5 @@
 #include "BookIndexReader.h"
 
-#include "BookSearchIndex.h"
 #include "LargePages.h"
 #include "TextColor.h"
 
@@ -230,30 +229,6 @@ void Permute(std::vector<QentoItem> &items, const std::vector<quint32> &order)
     }
 }
 
-// The book in ascending Reihenfolge, with its search texts in the same order.
-BookEntries SortedBook(std::vector<QentoItem> items, QByteArray json)
-{
-    Permute(items, SortedOrder(items));
-    BookEntries book;
-    std::size_t indexSize = 0;
-    std::size_t longestIndex = 0;
-    for (const QentoItem &item : items) {
-        const auto size = std::size_t(item.Index.size());
-        indexSize += size;
-        longestIndex = std::max(longestIndex, size);
-    }
-    // Sized once, so that the search texts hold no room they grew into.
-    book.searchIndex.Reserve(items.size(), indexSize, longestIndex);
-    for (const QentoItem &item : items) {
-        book.searchIndex.Append(
-            std::string_view(item.Index.data(), std::size_t(item.Index.size())));
-    }
-    book.searchIndex.Squeeze();
-    book.items = std::move(items);
-    book.texts = std::move(json);
-    return book;
-}
-
 } // namespace
 
 BookEntries BookIndexReader::Read(QByteArray json, const QString &fileName)
@@ -284,5 +259,6 @@ BookEntries BookIndexReader::Read(QByteArray json, const QString &fileName)
                 .arg(QString::fromUtf8(rapidjson::GetParseError_En(reader.GetParseErrorCode())))
                 .arg(reader.GetErrorOffset()));
     }
-    return SortedBook(std::move(handler.items), std::move(json));
+    Permute(handler.items, SortedOrder(handler.items));
+    return {std::move(handler.items), std::move(json)};
 }

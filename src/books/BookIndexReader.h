@@ -1,6 +1,5 @@
 #pragma once
 
-#include "BookSearchIndex.h"
 #include "QentoItem.h"
 
 #include <QByteArray>
@@ -16,7 +15,7 @@ public:
 };
 
 // One book as its index file describes it: the entries in ascending Reihenfolge, with the
-// buffer their texts live in and their lowered search texts.
+// buffer their texts live in.
 struct BookEntries
 {
     // Entries of equal Reihenfolge keep the order of the index file.
@@ -26,8 +25,6 @@ struct BookEntries
     // outlive the items and every copy of them. The repository keeps it for its own lifetime,
     // which in the program is the process's.
     QByteArray texts;
-    // The items' search texts, in the same order.
-    BookSearchIndex searchIndex;
 };
 
 // Turns the text of one index file into its book. The eleven known keys of each object fill

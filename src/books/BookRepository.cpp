@@ -25,7 +25,6 @@ BookRepository::BookRepository(LoadedBooks books)
       FertigarzneiQentoItems(std::move(books[3].items))
 {
     for (std::size_t book = 0; book < books.size(); ++book) {
-        searchIndexes[book] = std::move(books[book].searchIndex);
         // Moving a buffer keeps its bytes where they are, so the views stay valid.
         entryTexts[book] = std::move(books[book].texts);
     }
@@ -75,7 +74,10 @@ BookEntries BookRepository::GetBookItems(Book book, const EntryReader &readEntry
 
 const BookSearchIndex &BookRepository::SearchIndex(Book book) const
 {
-    return searchIndexes[std::size_t(book)];
+    const auto at = std::size_t(book);
+    std::call_once(searchIndexBuilt[at],
+                   [this, book, at] { searchIndexes[at] = BookSearchIndex(Items(book)); });
+    return searchIndexes[at];
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -56,8 +57,10 @@ private:
     static BookEntries GetBookItems(GlobalModule::Book book, const EntryReader &readEntry);
     const BookSearchIndex &SearchIndex(GlobalModule::Book book) const;
 
-    // Lowered search texts, one per book in the order of AllBooks.
-    std::array<BookSearchIndex, AllBooks.size()> searchIndexes;
+    // Lowered search texts, one per book in the order of AllBooks, each made on the book's
+    // first search: the start need not wait for texts that only a search reads.
+    mutable std::array<std::once_flag, AllBooks.size()> searchIndexBuilt;
+    mutable std::array<BookSearchIndex, AllBooks.size()> searchIndexes;
     // The buffers the entries' texts live in, one per book in the order of AllBooks.
     std::array<QByteArray, AllBooks.size()> entryTexts;
     std::vector<QentoItem> ArzneiQentoItems;

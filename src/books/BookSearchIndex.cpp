@@ -6,25 +6,26 @@
 
 #include <algorithm>
 
-void BookSearchIndex::Append(std::string_view utf8)
+BookSearchIndex::BookSearchIndex(std::span<const QentoItem> items)
 {
-    TextCase::AppendLowered(utf8, buffer);
-    offsets.push_back(quint32(buffer.size()));
-}
-
-void BookSearchIndex::Reserve(std::size_t entries, std::size_t utf8Size, std::size_t longestSize)
-{
-    // Lowering a text first takes room for four bytes per byte of it; without that room the
-    // last texts would move the whole buffer.
-    buffer.reserve(buffer.size() + qsizetype(utf8Size + 3 * longestSize));
+    std::size_t utf8Size = 0;
+    std::size_t longestSize = 0;
+    for (const QentoItem &item : items) {
+        const auto size = std::size_t(item.Index.size());
+        utf8Size += size;
+        longestSize = std::max(longestSize, size);
+    }
+    // Sized once, lowering seldom adding any: it first takes room for four bytes per byte of a
+    // text, and without that room the last texts would move the whole buffer.
+    buffer.reserve(qsizetype(utf8Size + 3 * longestSize));
     LargePages::Prepare(buffer.data(), std::size_t(buffer.capacity()));
-    offsets.reserve(offsets.size() + entries);
-}
-
-void BookSearchIndex::Squeeze()
-{
+    offsets.reserve(items.size() + 1);
+    for (const QentoItem &item : items) {
+        TextCase::AppendLowered(std::string_view(item.Index.data(), std::size_t(item.Index.size())),
+                                buffer);
+        offsets.push_back(quint32(buffer.size()));
+    }
     buffer.squeeze();
-    offsets.shrink_to_fit();
 }
 
 std::vector<std::size_t> BookSearchIndex::Matching(const SearchQuery &query) const

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "QentoItem.h"
+
 #include <QByteArray>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +17,10 @@ class SearchQuery;
 class BookSearchIndex
 {
 public:
-    // Adds the next entry's search text, given as UTF-8.
-    void Append(std::string_view utf8);
-    // Room for entries more texts of utf8Size bytes in all, the longest of longestSize bytes,
-    // lowering seldom adding any.
-    void Reserve(std::size_t entries, std::size_t utf8Size, std::size_t longestSize);
-    // Gives back what appending left spare; for when all texts are in.
-    void Squeeze();
+    // A book without entries.
+    BookSearchIndex() = default;
+    // The Index texts of items, entry i's at i.
+    explicit BookSearchIndex(std::span<const QentoItem> items);
 
     std::string_view LoweredIndexOf(std::size_t entry) const
     {
