@@ -1,5 +1,6 @@
 #include "ArchiveDirectory.h"
 
+#include "LargePages.h"
 #include "TextCase.h"
 
 #include <bit>
@@ -12,10 +13,19 @@ ArchiveDirectory ArchiveDirectory::Read(ArchiveFile &file)
     // EntryCount is bounded by the directory's real size, so this cannot ask for too much.
     const auto expected = std::size_t(file.EntryCount());
     directory.entries.reserve(expected);
-    directory.table.resize(std::bit_ceil(2 * expected + 2));
+    LargePages::Prepare(directory.entries.data(), directory.entries.capacity() * sizeof(Entry));
+    const std::size_t slotCount = std::bit_ceil(2 * expected + 2);
+    directory.table.reserve(slotCount);
+    LargePages::Prepare(directory.table.data(), slotCount * sizeof(quint64));
+    directory.table.resize(slotCount);
+    // The names take no more than the directory holding them, and lowering one takes room for
+    // four bytes per byte of it first: with that room, appending never moves the buffer.
+    constexpr std::size_t longestName = 0xFFFF;
+    directory.names.reserve(qsizetype(file.DirectorySize() + 3 * longestName));
     file.ForEachEntry([&directory](std::string_view name, EntryPosition position) {
         directory.Add(name, position);
     });
+    directory.names.squeeze();
     return directory;
 }
 
@@ -25,12 +35,24 @@ std::string_view ArchiveDirectory::NameOf(std::size_t entry) const
     return {names.constData() + start, entries[entry].nameEnd - start};
 }
 
-std::size_t ArchiveDirectory::SlotOf(std::string_view lowered) const
+namespace {
+
+std::size_t HashOf(std::string_view lowered)
+{
+    return std::hash<std::string_view>{}(lowered);
+}
+
+} // namespace
+
+std::size_t ArchiveDirectory::SlotOf(std::string_view lowered, std::size_t hash) const
 {
     const std::size_t mask = table.size() - 1;
-    const std::size_t hash = std::hash<std::string_view>{}(lowered);
+    const quint64 tag = quint64(hash) >> EntryBits;
     std::size_t slot = hash & mask;
-    while (table[slot] != 0 && NameOf(table[slot] - 1) != lowered) {
+    for (quint64 held = table[slot]; held != 0; held = table[slot]) {
+        if (held >> EntryBits == tag && NameOf((held & EntryMask) - 1) == lowered) {
+            break;
+        }
         slot = (slot + 1) & mask;
     }
     return slot;
@@ -44,29 +66,33 @@ void ArchiveDirectory::Add(std::string_view name, EntryPosition position)
         const std::size_t grown = 2 * table.size();
         table.assign(grown, 0);
         for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-            table[SlotOf(NameOf(entry))] = entry + 1;
+            const std::string_view entryName = NameOf(entry);
+            const std::size_t hash = HashOf(entryName);
+            table[SlotOf(entryName, hash)] = SlotValue(hash, entry);
         }
     }
     const qsizetype start = names.size();
     TextCase::AppendLowered(name, names);
     const std::string_view lowered(names.constData() + start, std::size_t(names.size() - start));
-    const std::size_t slot = SlotOf(lowered);
+    const std::size_t hash = HashOf(lowered);
+    const std::size_t slot = SlotOf(lowered, hash);
     if (table[slot] != 0) {
         // The first entry of a name wins; later ones leave no trace.
         names.truncate(start);
         return;
     }
+    table[slot] = SlotValue(hash, entries.size());
     entries.push_back({position, std::size_t(names.size())});
-    table[slot] = entries.size();
 }
 
 std::optional<EntryPosition> ArchiveDirectory::Find(QStringView name) const
 {
-    const std::size_t slot = SlotOf(TextCase::Lowered(name));
+    const std::string lowered = TextCase::Lowered(name);
+    const std::size_t slot = SlotOf(lowered, HashOf(lowered));
     if (table[slot] == 0) {
         return std::nullopt;
     }
-    return entries[table[slot] - 1].position;
+    return entries[(table[slot] & EntryMask) - 1].position;
 }
 
 bool ArchiveDirectory::SameName(std::string_view storedName, QStringView name)

@@ -33,13 +33,22 @@ private:
     };
 
     std::string_view NameOf(std::size_t entry) const;
-    // The slot holding the entry named lowered, or else the empty slot where it belongs.
-    std::size_t SlotOf(std::string_view lowered) const;
+    // The slot holding the entry named lowered, whose hash is hash, or else the empty slot
+    // where it belongs.
+    std::size_t SlotOf(std::string_view lowered, std::size_t hash) const;
     void Add(std::string_view name, EntryPosition position);
+    static quint64 SlotValue(std::size_t hash, std::size_t entry)
+    {
+        return (quint64(hash) >> EntryBits << EntryBits) | (entry + 1);
+    }
 
     FileIdentity identity;
     QByteArray names;
     std::vector<Entry> entries;
-    // Entry number + 1 per slot, 0 for an empty one; never more than half full.
-    std::vector<std::size_t> table;
+    // Per slot the entry number + 1 in the low EntryBits bits, 0 for an empty slot, and above
+    // them the top bits of the entry's hash, so that a probe reads a name only where those
+    // agree; never more than half full.
+    static constexpr int EntryBits = 40;
+    static constexpr quint64 EntryMask = (quint64(1) << EntryBits) - 1;
+    std::vector<quint64> table;
 };

@@ -36,6 +36,8 @@ public:
     const FileIdentity &Identity() const { return identity; }
     // The entry count the archive states, but no more than its directory has room for.
     quint64 EntryCount() const { return entryCount; }
+    // The central directory's size in bytes, which bounds the length of all names together.
+    quint64 DirectorySize() const { return directorySize; }
 
     // Calls visit with the name (UTF-8) and position of every entry, in directory order, up
     // to the end of the directory or its first damaged record.
