@@ -158,6 +158,18 @@ void RepositoryMemoryOurs(benchmark::State &state)
     });
 }
 
+// What a book's first search adds: lowering the search texts of its entries.
+void BuildSearchIndex(benchmark::State &state)
+{
+    DataArchive archive(BenchArchivePath());
+    const BookRepository books([&archive](QStringView name) { return archive.GetFile(name); });
+    const auto items = books.Items(Book::Arzneimittel);
+    for ([[maybe_unused]] auto _ : state) {
+        benchmark::DoNotOptimize(BookSearchIndex(items));
+    }
+    state.counters["entries"] = double(items.size());
+}
+
 void RepositoryMemoryLiteral(benchmark::State &state)
 {
     const QString path = BenchArchivePath();
@@ -186,6 +198,7 @@ BENCHMARK(LoadBooksLiteral)
     ->Name("LoadBooks/Literal")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildSearchIndex)->Name("BuildSearchIndex/Ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(RepositoryMemoryOurs)->Name("RepositoryMemory/OursHeap")->Iterations(1);
 BENCHMARK(RepositoryMemoryLiteral)->Name("RepositoryMemory/LiteralHeap")->Iterations(1);
 

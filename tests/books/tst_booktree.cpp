@@ -119,6 +119,17 @@ void TestBookTree::loadFilteredBook_data()
                       {10, 1, 3, "x1", "treffer"}}
         << "treffer"
         << "Y(y1) X(x1)";
+    // U+023A lowers to U+2C65, which takes three bytes where it took two: together the
+    // lowered texts outgrow the room set aside for the book's search texts.
+    static const QByteArray lengthened = QString(10, QChar(0x023A)).toUtf8();
+    static const QByteArray lastLengthened = lengthened + " Milz";
+    QList<Row> lengthenedBook;
+    for (qint64 id = 1; id <= 8; ++id) {
+        lengthenedBook.append({id, -1, double(id), "A", lengthened.constData()});
+    }
+    lengthenedBook.append({9, -1, 9, "B", lastLengthened.constData()});
+    QTest::newRow("search texts that lowering lengthens")
+        << lengthenedBook << QString(3, QChar(0x2C65)) + QStringLiteral(" milz") << "B";
     QTest::newRow("child matching before its matching parent")
         << QList<Row>{{1, -1, 2, "Kapitel", "wort"}, {10, 1, 1, "Eintrag", "wort"}} << "wort"
         << "Kapitel(Eintrag)";
