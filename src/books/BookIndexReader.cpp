@@ -209,7 +209,7 @@ std::vector<quint32> SortedOrder(const std::vector<QentoItem> &items)
     return order;
 }
 
-// Puts items in order (item k becomes the one that was at order[k]), moving each once.
+// Puts items in order (item k becomes the one that was at order[k]), copying each once.
 void Permute(std::vector<QentoItem> &items, const std::vector<quint32> &order)
 {
     std::vector<bool> placed(items.size());
@@ -217,14 +217,14 @@ void Permute(std::vector<QentoItem> &items, const std::vector<quint32> &order)
         if (placed[start]) {
             continue;
         }
-        QentoItem first = std::move(items[start]);
+        const QentoItem first = items[start];
         std::size_t at = start;
         while (order[at] != start) {
-            items[at] = std::move(items[order[at]]);
+            items[at] = items[order[at]];
             placed[at] = true;
             at = order[at];
         }
-        items[at] = std::move(first);
+        items[at] = first;
         placed[at] = true;
     }
 }

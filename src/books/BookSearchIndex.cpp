@@ -17,7 +17,7 @@ BookSearchIndex::BookSearchIndex(std::span<const QentoItem> items)
     }
     // Sized once, lowering seldom adding any: it first takes room for four bytes per byte of a
     // text, and without that room the last texts would move the whole buffer.
-    buffer.reserve(qsizetype(utf8Size + 3 * longestSize));
+    buffer.reserve(qsizetype(utf8Size) + 3 * qsizetype(longestSize));
     LargePages::Prepare(buffer.data(), std::size_t(buffer.capacity()));
     offsets.reserve(items.size() + 1);
     for (const QentoItem &item : items) {
