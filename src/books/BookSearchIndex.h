@@ -10,7 +10,7 @@
 
 class SearchQuery;
 
-// The search texts of one book, lowered once at load so that a search only compares bytes.
+// The search texts of one book, lowered once so that a search only compares bytes.
 // All texts lie in one buffer, entry i's text in [offsets[i], offsets[i + 1]), so a search
 // sweeps the whole book at once for its key word and checks the other words only where the
 // key word was found.
