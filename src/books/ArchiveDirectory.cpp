@@ -18,10 +18,10 @@ ArchiveDirectory ArchiveDirectory::Read(ArchiveFile &file)
     directory.table.reserve(slotCount);
     LargePages::Prepare(directory.table.data(), slotCount * sizeof(quint64));
     directory.table.resize(slotCount);
-    // The names take no more than the directory holding them, and lowering one takes room for
-    // four bytes per byte of it first: with that room, appending never moves the buffer.
+    // The names take no more than the directory holding them, none longer than 64 KiB.
     constexpr std::size_t longestName = 0xFFFF;
-    directory.names.reserve(qsizetype(file.DirectorySize() + 3 * longestName));
+    directory.names.reserve(
+        qsizetype(TextCase::RoomToAppendLowered(std::size_t(file.DirectorySize()), longestName)));
     file.ForEachEntry([&directory](std::string_view name, EntryPosition position) {
         directory.Add(name, position);
     });

@@ -15,9 +15,8 @@ BookSearchIndex::BookSearchIndex(std::span<const QentoItem> items)
         utf8Size += size;
         longestSize = std::max(longestSize, size);
     }
-    // Sized once, lowering seldom adding any: it first takes room for four bytes per byte of a
-    // text, and without that room the last texts would move the whole buffer.
-    buffer.reserve(qsizetype(utf8Size) + 3 * qsizetype(longestSize));
+    // Sized once, lowering seldom adding any, so that the buffer never moves.
+    buffer.reserve(qsizetype(TextCase::RoomToAppendLowered(utf8Size, longestSize)));
     LargePages::Prepare(buffer.data(), std::size_t(buffer.capacity()));
     offsets.reserve(items.size() + 1);
     for (const QentoItem &item : items) {

@@ -128,10 +128,13 @@ char *LowerInto(std::string_view utf8, char *out)
     return out;
 }
 
+// No unit of text, UTF-8 byte or UTF-16 unit, lowers to more than this many UTF-8 bytes.
+constexpr std::size_t LongestLoweredPerUnit = 4;
+
 template <typename Text, typename Buffer> void AppendTo(Text text, Buffer &out)
 {
     const auto start = out.size();
-    out.resize(start + 4 * decltype(start)(text.size()));
+    out.resize(start + decltype(start)(LongestLoweredPerUnit) * decltype(start)(text.size()));
     char *const end = LowerInto(text, out.data() + start);
     out.resize(decltype(start)(end - out.data()));
 }
@@ -151,6 +154,12 @@ void AppendLowered(std::string_view utf8, std::string &out)
 void AppendLowered(std::string_view utf8, QByteArray &out)
 {
     AppendTo(utf8, out);
+}
+
+std::size_t RoomToAppendLowered(std::size_t totalSize, std::size_t longestSize)
+{
+    // The last append needs its own longest form beyond what the texts before it took.
+    return totalSize + (LongestLoweredPerUnit - 1) * longestSize;
 }
 
 std::string Lowered(QStringView text)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ void AppendLowered(QStringView text, std::string &out);
 void AppendLowered(std::string_view utf8, std::string &out);
 // The same into a byte array, which leaves the room it grows by unfilled until written.
 void AppendLowered(std::string_view utf8, QByteArray &out);
+// The room a buffer needs so that appending lowered texts of totalSize bytes in all, the
+// longest of longestSize bytes, never moves it, provided lowering lengthens none of them: each
+// append first takes room for its text's longest possible lowered form.
+std::size_t RoomToAppendLowered(std::size_t totalSize, std::size_t longestSize);
 
 std::string Lowered(QStringView text);
 std::string Lowered(std::string_view utf8);
