@@ -6,27 +6,20 @@
 #include <bit>
 #include <functional>
 
-ArchiveDirectory ArchiveDirectory::Read(ArchiveFile &file)
+ArchiveDirectory::ArchiveDirectory(const ArchiveFile &file) : identity(file.Identity())
 {
-    ArchiveDirectory directory;
-    directory.identity = file.Identity();
     // EntryCount is bounded by the directory's real size, so this cannot ask for too much.
     const auto expected = std::size_t(file.EntryCount());
-    directory.entries.reserve(expected);
-    LargePages::Prepare(directory.entries.data(), directory.entries.capacity() * sizeof(Entry));
+    entries.reserve(expected);
+    LargePages::Prepare(entries.data(), entries.capacity() * sizeof(Entry));
     const std::size_t slotCount = std::bit_ceil(2 * expected + 2);
-    directory.table.reserve(slotCount);
-    LargePages::Prepare(directory.table.data(), slotCount * sizeof(quint64));
-    directory.table.resize(slotCount);
+    table.reserve(slotCount);
+    LargePages::Prepare(table.data(), slotCount * sizeof(quint64));
+    table.resize(slotCount);
     // The names take no more than the directory holding them, none longer than 64 KiB.
     constexpr std::size_t longestName = 0xFFFF;
-    directory.names.reserve(
+    names.reserve(
         qsizetype(TextCase::RoomToAppendLowered(std::size_t(file.DirectorySize()), longestName)));
-    file.ForEachEntry([&directory](std::string_view name, EntryPosition position) {
-        directory.Add(name, position);
-    });
-    directory.names.squeeze();
-    return directory;
 }
 
 std::string_view ArchiveDirectory::NameOf(std::size_t entry) const
@@ -58,7 +51,7 @@ std::size_t ArchiveDirectory::SlotOf(std::string_view lowered, std::size_t hash)
     return slot;
 }
 
-void ArchiveDirectory::Add(std::string_view name, EntryPosition position)
+bool ArchiveDirectory::Add(std::string_view name, EntryPosition position)
 {
     // A directory may hold more records than its stated count; the table doubles before it
     // is half full.
@@ -79,20 +72,32 @@ void ArchiveDirectory::Add(std::string_view name, EntryPosition position)
     if (table[slot] != 0) {
         // The first entry of a name wins; later ones leave no trace.
         names.truncate(start);
-        return;
+        return false;
     }
     table[slot] = SlotValue(hash, entries.size());
     entries.push_back({position, std::size_t(names.size())});
+    return true;
 }
 
-std::optional<EntryPosition> ArchiveDirectory::Find(QStringView name) const
+std::optional<EntryPosition> ArchiveDirectory::Find(ArchiveFile &file, QStringView name)
 {
     const std::string lowered = TextCase::Lowered(name);
-    const std::size_t slot = SlotOf(lowered, HashOf(lowered));
-    if (table[slot] == 0) {
-        return std::nullopt;
+    const quint64 held = table[SlotOf(lowered, HashOf(lowered))];
+    if (held != 0) {
+        return entries[(held & EntryMask) - 1].position;
     }
-    return entries[(table[slot] & EntryMask) - 1].position;
+    std::optional<EntryPosition> found;
+    file.WalkEntries(walked,
+                     [this, &lowered, &found](std::string_view entryName, EntryPosition position) {
+                         if (Add(entryName, position) && NameOf(entries.size() - 1) == lowered) {
+                             found = position;
+                         }
+                         return !found;
+                     });
+    if (walked.ended) {
+        names.squeeze();
+    }
+    return found;
 }
 
 bool ArchiveDirectory::SameName(std::string_view storedName, QStringView name)

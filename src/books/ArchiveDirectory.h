@@ -11,15 +11,20 @@
 // The entry names of one archive file, letter case ignored, each pointing at the first entry
 // in directory order that carries it. An archive holds a hundred thousand pages, so the names
 // lie lowered in one buffer with an open-addressing table over them, rather than in a node
-// and a string of their own each.
+// and a string of their own each. The table fills as lookups walk the directory: a lookup
+// walks only as far as its name, so the few files read at start cost no more than the walk
+// up to them, and the whole directory is read at most once.
 class ArchiveDirectory
 {
 public:
-    // Walks the directory until its end or its first damaged record.
-    static ArchiveDirectory Read(ArchiveFile &file);
+    // Empty, for file's directory.
+    explicit ArchiveDirectory(const ArchiveFile &file);
 
     const FileIdentity &Identity() const { return identity; }
-    std::optional<EntryPosition> Find(QStringView name) const;
+    // The first entry named name. Where the walk has not passed it yet, the walk goes on
+    // through file, an opening of the same archive, up to that name or to the directory's end
+    // or its first damaged record.
+    std::optional<EntryPosition> Find(ArchiveFile &file, QStringView name);
 
     // Whether a stored name (UTF-8) equals name, letter case ignored.
     static bool SameName(std::string_view storedName, QStringView name);
@@ -36,7 +41,8 @@ private:
     // The slot holding the entry named lowered, whose hash is hash, or else the empty slot
     // where it belongs.
     std::size_t SlotOf(std::string_view lowered, std::size_t hash) const;
-    void Add(std::string_view name, EntryPosition position);
+    // Adds the entry unless an earlier one carries its name; whether it did.
+    bool Add(std::string_view name, EntryPosition position);
     static quint64 SlotValue(std::size_t hash, std::size_t entry)
     {
         return (quint64(hash) >> EntryBits << EntryBits) | (entry + 1);
@@ -51,4 +57,5 @@ private:
     static constexpr int EntryBits = 40;
     static constexpr quint64 EntryMask = (quint64(1) << EntryBits) - 1;
     std::vector<quint64> table;
+    ArchiveFile::DirectoryCursor walked;
 };

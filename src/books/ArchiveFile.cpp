@@ -25,6 +25,9 @@ constexpr quint16 Zip64ExtraId = 0x0001;
 constexpr quint64 ShortTailSize = 1024;
 // Enough for a record with a name of ordinary length in one read.
 constexpr quint64 ShortRecordSize = 512;
+// A walk reads the directory in pieces of this size, so that one that stops early reads
+// little of it and one that goes on reuses the same memory.
+constexpr quint64 WalkPieceSize = quint64(64) * 1024;
 // Deflate cannot expand data more than this (a 258-byte match coded in two bits), so a
 // stated size beyond it is a lie that need not be allocated for.
 constexpr quint64 MaximumDeflateRatio = 1032;
@@ -44,6 +47,13 @@ quint64 LittleEndian(QByteArrayView bytes, quint64 at, int size)
         value = (value << 8) | quint8(bytes[qsizetype(at) + i]);
     }
     return value;
+}
+
+// The bytes that parsing the record at offset at takes, its name and extra field included;
+// the caller has checked that its fixed part lies within bytes.
+quint64 ParsedRecordSize(QByteArrayView bytes, quint64 at)
+{
+    return RecordSize + LittleEndian(bytes, at + 28, 2) + LittleEndian(bytes, at + 30, 2);
 }
 
 // Replaces the sizes and the offset that the record marks as too large for 32 bits by their
@@ -220,18 +230,44 @@ std::optional<ArchiveFile::Record> ArchiveFile::ParseRecord(QByteArrayView bytes
     return record;
 }
 
-void ArchiveFile::ForEachEntry(const std::function<void(std::string_view, EntryPosition)> &visit)
+void ArchiveFile::WalkEntries(DirectoryCursor &cursor,
+                              const std::function<bool(std::string_view, EntryPosition)> &visit)
 {
-    const QByteArray directory = ReadAt(directoryStart, directorySize);
-    quint64 at = 0;
+    QByteArray piece;
+    quint64 pieceStart = 0; // the directory offset of piece's first byte
+    // Whether piece holds size bytes from directory offset at; reads a new piece from there
+    // when it does not.
+    const auto hold = [&](quint64 at, quint64 size) {
+        if (at >= pieceStart && Fits(at - pieceStart, size, quint64(piece.size()))) {
+            return true;
+        }
+        if (!Fits(at, size, directorySize)) {
+            return false;
+        }
+        pieceStart = at;
+        piece = ReadAt(directoryStart + at,
+                       std::min(directorySize - at, std::max(size, WalkPieceSize)));
+        return quint64(piece.size()) >= size;
+    };
     // Each record takes at least RecordSize bytes, so the walk ends with the directory.
-    for (quint64 number = 0; countIsCapped || number < entryCount; ++number) {
-        const auto record = ParseRecord(directory, at);
-        if (!record) {
+    while (!cursor.ended) {
+        if ((!countIsCapped && cursor.number >= entryCount) || !hold(cursor.offset, RecordSize)) {
+            cursor.ended = true;
             break;
         }
-        visit(record->name, EntryPosition{at});
-        at += record->size;
+        const auto record = hold(cursor.offset, ParsedRecordSize(piece, cursor.offset - pieceStart))
+                                ? ParseRecord(piece, cursor.offset - pieceStart)
+                                : std::nullopt;
+        if (!record) {
+            cursor.ended = true;
+            break;
+        }
+        const EntryPosition position{cursor.offset};
+        cursor.offset += record->size;
+        ++cursor.number;
+        if (!visit(record->name, position)) {
+            break;
+        }
     }
 }
 
@@ -248,8 +284,7 @@ bool ArchiveFile::GoTo(EntryPosition position)
     if (quint64(recordBytes.size()) < RecordSize) {
         return false;
     }
-    const quint64 needed =
-        RecordSize + LittleEndian(recordBytes, 28, 2) + LittleEndian(recordBytes, 30, 2);
+    const quint64 needed = ParsedRecordSize(recordBytes, 0);
     if (needed > quint64(recordBytes.size()) && needed <= available) {
         recordBytes = ReadAt(recordAt, needed);
     }

@@ -39,9 +39,20 @@ public:
     // The central directory's size in bytes, which bounds the length of all names together.
     quint64 DirectorySize() const { return directorySize; }
 
-    // Calls visit with the name (UTF-8) and position of every entry, in directory order, up
-    // to the end of the directory or its first damaged record.
-    void ForEachEntry(const std::function<void(std::string_view, EntryPosition)> &visit);
+    // Where a walk over the directory stands.
+    struct DirectoryCursor
+    {
+        quint64 offset = 0; // of the next record, within the directory
+        quint64 number = 0; // of records before it
+        bool ended = false; // at the directory's end or its first damaged record
+    };
+
+    // Calls visit with the name (UTF-8) and position of each entry from cursor on, in
+    // directory order, until visit returns false or the walk ends. cursor then stands after
+    // the last entry visited, so that a later walk, also over another opening of the same
+    // file, goes on from there.
+    void WalkEntries(DirectoryCursor &cursor,
+                     const std::function<bool(std::string_view, EntryPosition)> &visit);
 
     // Moves to the entry at position; false when no intact entry record lies there.
     bool GoTo(EntryPosition position);

@@ -20,9 +20,9 @@ QByteArray DataArchive::GetFile(QStringView name)
 bool DataArchive::Locate(ArchiveFile &file, QStringView name)
 {
     if (!directory || directory->Identity() != file.Identity()) {
-        directory = ArchiveDirectory::Read(file);
+        directory.emplace(file);
     }
-    auto position = directory->Find(name);
+    auto position = directory->Find(file, name);
     if (!position) {
         return false;
     }
@@ -30,7 +30,7 @@ bool DataArchive::Locate(ArchiveFile &file, QStringView name)
         return true;
     }
     // The file changed in place without its identity showing it: read the directory again.
-    directory = ArchiveDirectory::Read(file);
-    position = directory->Find(name);
+    directory.emplace(file);
+    position = directory->Find(file, name);
     return position && file.GoTo(*position);
 }

@@ -85,6 +85,7 @@ private slots:
     void archiveBehindOtherData();
     void replacedArchiveIsSeenByTheNextCall();
     void archiveIsNotHeldOpenBetweenCalls();
+    void lookupsInAnyOrderAgree();
     void findsEntriesBeyondTheSixteenBitCount();
     void severalThreadsReadAtOnce();
     void programArchiveLiesBesideTheExecutable();
@@ -119,6 +120,12 @@ void TestDataArchive::getFile_data()
     QTest::newRow("archive without entries") << Entries{} << "1234_de.html" << QByteArray();
     QTest::newRow("umlaut in a stored name")
         << Entries{{"Übersicht.html", "Ü"}} << "übersicht.html" << QByteArray("Ü");
+    // Its record is longer than the piece the directory is read in.
+    const QString longName = QString(65'500, QLatin1Char('x')) + QStringLiteral(".html");
+    const Entries longRecord{{"a.html", "a"}, {longName, "long"}, {"z.html", "z"}};
+    QTest::newRow("name longer than a piece of the directory")
+        << longRecord << longName << QByteArray("long");
+    QTest::newRow("entry behind a long name") << longRecord << "Z.html" << QByteArray("z");
     QTest::newRow("binary content unchanged")
         << Entries{{"bytes.bin", QByteArray("\x00\xff\x01", 3)}} << "bytes.bin"
         << QByteArray("\x00\xff\x01", 3);
@@ -296,6 +303,28 @@ void TestDataArchive::archiveIsNotHeldOpenBetweenCalls()
     QVERIFY(!openFiles().contains(archivePath));
     QCOMPARE(archive.GetFile(u"fehlt.html"), QByteArray());
     QVERIFY(!openFiles().contains(archivePath));
+}
+
+// A lookup walks the directory only as far as its name, so later lookups meet names behind
+// that point, names before it, and case variants of names already passed.
+void TestDataArchive::lookupsInAnyOrderAgree()
+{
+    WriteArchive(
+        ArchivePath(),
+        {{"a.html", "1"}, {"B.html", "2"}, {"b.html", "3"}, {"c.html", "4"}, {"A.html", "5"}});
+    DataArchive archive(ArchivePath());
+    const std::array<std::pair<QString, QByteArray>, 7> lookups{{
+        {"b.html", "2"},
+        {"A.HTML", "1"},
+        {"c.html", "4"},
+        {"fehlt.html", {}},
+        {"a.html", "1"},
+        {"B.HTML", "2"},
+        {"C.html", "4"},
+    }};
+    for (const auto &[name, expected] : lookups) {
+        QCOMPARE(archive.GetFile(name), expected);
+    }
 }
 
 void TestDataArchive::findsEntriesBeyondTheSixteenBitCount()
