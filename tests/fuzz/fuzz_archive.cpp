@@ -26,9 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const GlobalModule::Book book : BookRepository::AllBooks) {
         names << BookRepository::IndexFileName(book);
     }
+    QList<QByteArray> found;
     for (const QString &name : names) {
-        const QByteArray first = archive.GetFile(name);
-        if (archive.GetFile(name) != first) {
+        found << archive.GetFile(name);
+        if (archive.GetFile(name) != found.last()) {
+            __builtin_trap();
+        }
+    }
+    // A lookup walks the directory only up to its name: asked in the opposite order, every
+    // name must still find the same entry.
+    DataArchive backwards(path);
+    for (qsizetype at = names.size(); at-- > 0;) {
+        if (backwards.GetFile(names[at]) != found[at]) {
             __builtin_trap();
         }
     }
