@@ -90,7 +90,7 @@ void GetFilePageLiteral(benchmark::State &state)
 void LoadBooksOurs(benchmark::State &state)
 {
     const QString path = BenchArchivePath();
-    // A fresh archive each time: its directory is read within the load, as at program start.
+    // A fresh archive each time: its directory is walked within the load, as at program start.
     for ([[maybe_unused]] auto _ : state) {
         DataArchive archive(path);
         auto books = std::make_unique<BookRepository>(

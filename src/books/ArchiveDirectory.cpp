@@ -3,20 +3,18 @@
 #include "LargePages.h"
 #include "TextCase.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
-ArchiveDirectory::ArchiveDirectory(const ArchiveFile &file) : identity(file.Identity())
+ArchiveDirectory::ArchiveDirectory(const ArchiveFile &file)
+    // EntryCount is bounded by the directory's real size, so sizing for it cannot ask for too
+    // much.
+    : identity(file.Identity()), expectedEntries(std::size_t(file.EntryCount())),
+      table(FirstSlotCount)
 {
-    // EntryCount is bounded by the directory's real size, so this cannot ask for too much.
-    const auto expected = std::size_t(file.EntryCount());
-    entries.reserve(expected);
-    LargePages::Prepare(entries.data(), entries.capacity() * sizeof(Entry));
-    const std::size_t slotCount = std::bit_ceil(2 * expected + 2);
-    table.reserve(slotCount);
-    LargePages::Prepare(table.data(), slotCount * sizeof(quint64));
-    table.resize(slotCount);
-    // The names take no more than the directory holding them, none longer than 64 KiB.
+    // The names take no more than the directory holding them, none longer than 64 KiB. Only
+    // what the walk writes is ever touched.
     constexpr std::size_t longestName = 0xFFFF;
     names.reserve(
         qsizetype(TextCase::RoomToAppendLowered(std::size_t(file.DirectorySize()), longestName)));
@@ -51,18 +49,32 @@ std::size_t ArchiveDirectory::SlotOf(std::string_view lowered, std::size_t hash)
     return slot;
 }
 
+void ArchiveDirectory::Grow()
+{
+    // The first growth takes the size the stated count needs; a directory that holds more
+    // records than it states doubles the table from there, before it is half full.
+    const std::size_t slotCount =
+        std::max(2 * table.size(), std::bit_ceil(2 * expectedEntries + 2));
+    if (entries.capacity() < expectedEntries) {
+        entries.reserve(expectedEntries);
+        LargePages::Prepare(entries.data(), entries.capacity() * sizeof(Entry));
+    }
+    std::vector<quint64> grown;
+    grown.reserve(slotCount);
+    LargePages::Prepare(grown.data(), slotCount * sizeof(quint64));
+    grown.resize(slotCount);
+    table = std::move(grown);
+    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+        const std::string_view entryName = NameOf(entry);
+        const std::size_t hash = HashOf(entryName);
+        table[SlotOf(entryName, hash)] = SlotValue(hash, entry);
+    }
+}
+
 bool ArchiveDirectory::Add(std::string_view name, EntryPosition position)
 {
-    // A directory may hold more records than its stated count; the table doubles before it
-    // is half full.
     if (2 * (entries.size() + 1) > table.size()) {
-        const std::size_t grown = 2 * table.size();
-        table.assign(grown, 0);
-        for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-            const std::string_view entryName = NameOf(entry);
-            const std::size_t hash = HashOf(entryName);
-            table[SlotOf(entryName, hash)] = SlotValue(hash, entry);
-        }
+        Grow();
     }
     const qsizetype start = names.size();
     TextCase::AppendLowered(name, names);
@@ -85,6 +97,9 @@ std::optional<EntryPosition> ArchiveDirectory::Find(ArchiveFile &file, QStringVi
     const quint64 held = table[SlotOf(lowered, HashOf(lowered))];
     if (held != 0) {
         return entries[(held & EntryMask) - 1].position;
+    }
+    if (walked.ended) {
+        return std::nullopt;
     }
     std::optional<EntryPosition> found;
     file.WalkEntries(walked,

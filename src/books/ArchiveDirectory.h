@@ -43,12 +43,15 @@ private:
     std::size_t SlotOf(std::string_view lowered, std::size_t hash) const;
     // Adds the entry unless an earlier one carries its name; whether it did.
     bool Add(std::string_view name, EntryPosition position);
+    void Grow();
     static quint64 SlotValue(std::size_t hash, std::size_t entry)
     {
         return (quint64(hash) >> EntryBits << EntryBits) | (entry + 1);
     }
 
     FileIdentity identity;
+    // The records the directory states it holds.
+    std::size_t expectedEntries = 0;
     QByteArray names;
     std::vector<Entry> entries;
     // Per slot the entry number + 1 in the low EntryBits bits, 0 for an empty slot, and above
@@ -56,6 +59,9 @@ private:
     // agree; never more than half full.
     static constexpr int EntryBits = 40;
     static constexpr quint64 EntryMask = (quint64(1) << EntryBits) - 1;
+    // Enough for the few names a walk to the files read at start passes in an archive that
+    // lists them first; the first growth sizes the table for the whole directory.
+    static constexpr std::size_t FirstSlotCount = 16;
     std::vector<quint64> table;
     ArchiveFile::DirectoryCursor walked;
 };
