@@ -1,6 +1,5 @@
 #include "BenchArchive.h"
 #include "BookRepository.h"
-#include "BookTreeModel.h"
 #include "ComparisonReporter.h"
 #include "DataArchive.h"
 #include "LiteralBooks.h"
@@ -21,8 +20,8 @@ const QStringList &PageNames()
         DataArchive archive(BenchArchivePath());
         const BookRepository books([&archive](QStringView name) { return archive.GetFile(name); });
         std::vector<qint64> docids;
-        for (const Book book : BookRepository::AllBooks) {
-            for (const QentoItem &item : books.Items(book)) {
+        for (const BookDescription &book : BookTable::Books) {
+            for (const QentoItem &item : books.Items(book.book)) {
                 docids.push_back(item.Docid);
             }
         }
@@ -42,8 +41,8 @@ qint64 IndexJsonBytes()
     static const qint64 bytes = [] {
         DataArchive archive(BenchArchivePath());
         qint64 total = 0;
-        for (const Book book : BookRepository::AllBooks) {
-            total += archive.GetFile(BookRepository::IndexFileName(book)).size();
+        for (const BookDescription &book : BookTable::Books) {
+            total += archive.GetFile(book.IndexFileName()).size();
         }
         return total;
     }();
@@ -109,9 +108,9 @@ void LoadBooksLiteral(benchmark::State &state)
     const QString path = BenchArchivePath();
     for ([[maybe_unused]] auto _ : state) {
         std::vector<std::vector<LiteralQentoItem>> books;
-        books.reserve(BookRepository::AllBooks.size());
-        for (const Book book : BookRepository::AllBooks) {
-            books.push_back(LiteralGetBookItems(path, book));
+        books.reserve(BookTable::Books.size());
+        for (const BookDescription &book : BookTable::Books) {
+            books.push_back(LiteralGetBookItems(path, book.book));
         }
         state.PauseTiming();
         books.clear();
@@ -150,9 +149,8 @@ void RepositoryMemoryOurs(benchmark::State &state)
         auto books = std::make_unique<BookRepository>(
             [&archive](QStringView name) { return archive.GetFile(name); });
         // A book's search texts are made on its first search: counted as after one in each.
-        for (const Book book : BookRepository::AllBooks) {
-            BookTreeModel tree;
-            books->LoadFilteredBook(tree, book, QStringLiteral("qi"));
+        for (const BookDescription &book : BookTable::Books) {
+            benchmark::DoNotOptimize(books->LoadFilteredBook(book.book, QStringLiteral("qi")));
         }
         return books;
     });
@@ -175,9 +173,9 @@ void RepositoryMemoryLiteral(benchmark::State &state)
     const QString path = BenchArchivePath();
     MeasureMemory(state, [&path] {
         std::vector<std::vector<LiteralQentoItem>> books;
-        books.reserve(BookRepository::AllBooks.size());
-        for (const Book book : BookRepository::AllBooks) {
-            books.push_back(LiteralGetBookItems(path, book));
+        books.reserve(BookTable::Books.size());
+        for (const BookDescription &book : BookTable::Books) {
+            books.push_back(LiteralGetBookItems(path, book.book));
         }
         return books;
     });

@@ -1,5 +1,5 @@
 #include "BenchArchive.h"
-#include "BookRepository.h"
+#include "BookLibrary.h"
 #include "HtmlView.h"
 #include "MainWindow.h"
 #include "ReaderView.h"
@@ -107,8 +107,8 @@ bool ClickEntryLink(qint64 index)
 QList<qint64> AllDocids()
 {
     QList<qint64> docids;
-    for (const GlobalModule::Book book : BookRepository::AllBooks) {
-        for (const QentoItem &item : GlobalModule::Books().Items(book)) {
+    for (const BookDescription &book : BookTable::Books) {
+        for (const QentoItem &item : Library().Books().Items(book.book)) {
             docids << item.Docid;
         }
     }

@@ -1,4 +1,5 @@
 #include "BenchArchive.h"
+#include "BookLibrary.h"
 #include "BookTreeModel.h"
 #include "HtmlView.h"
 #include "MainWindow.h"
@@ -35,21 +36,21 @@ QString LiteralCompletePage(const QByteArray &stored)
 void ReadPage(benchmark::State &state)
 {
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(GlobalModule::GetFile(PageName));
+        benchmark::DoNotOptimize(Library().GetFile(PageName));
     }
 }
 
 void CompleteLiteral(benchmark::State &state)
 {
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(LiteralCompletePage(GlobalModule::GetFile(PageName)));
+        benchmark::DoNotOptimize(LiteralCompletePage(Library().GetFile(PageName)));
     }
 }
 
 void CompleteOurs(benchmark::State &state)
 {
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(PageCompleter::CompletePage(GlobalModule::GetFile(PageName)));
+        benchmark::DoNotOptimize(PageCompleter::CompletePage(Library().GetFile(PageName)));
     }
 }
 
@@ -103,13 +104,11 @@ void SelectionToLoaded(benchmark::State &state)
     const QList<QModelIndex> entries = TreeEntries(*model, SelectedEntries);
     const QUrl base = QUrl::fromLocalFile(QDir::tempPath() + QLatin1Char('/'));
     const auto pageName = [&](qsizetype i) {
-        return QString::number(model->ItemData(entries[i % entries.size()])->Docid) +
-               QStringLiteral("_de.html");
+        return BookLibrary::PageName(*model->DocumentNumber(entries[i % entries.size()]));
     };
     QStringList completed;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        completed << QString::fromUtf8(
-            PageCompleter::CompletePage(GlobalModule::GetFile(pageName(i))));
+        completed << QString::fromUtf8(PageCompleter::CompletePage(Library().GetFile(pageName(i))));
     }
     // Moving away first, so that every selection is a change.
     tree->setCurrentIndex(entries.last());
@@ -119,7 +118,7 @@ void SelectionToLoaded(benchmark::State &state)
     qsizetype i = 0;
     for ([[maybe_unused]] auto _ : state) {
         const double literalMs = MsUntilLoaded(
-            [&] { View().setHtml(LiteralCompletePage(GlobalModule::GetFile(pageName(i))), base); });
+            [&] { View().setHtml(LiteralCompletePage(Library().GetFile(pageName(i))), base); });
         const double floorMs =
             MsUntilLoaded([&] { View().setHtml(completed[i % completed.size()], base); });
         const double oursMs =
@@ -148,8 +147,7 @@ void EngineFloorWithoutUikit(benchmark::State &state)
     const QUrl base = QUrl::fromLocalFile(QDir::tempPath() + QLatin1Char('/'));
     QStringList pages;
     for (const QModelIndex &entry : TreeEntries(*model, SelectedEntries)) {
-        QByteArray stored = GlobalModule::GetFile(QString::number(model->ItemData(entry)->Docid) +
-                                                  QStringLiteral("_de.html"));
+        QByteArray stored = Library().GetPage(*model->DocumentNumber(entry));
         for (const char *marker : {"{uikitjs}", "{uikitcss}", "{uikiticons}"}) {
             stored.replace(marker, "");
         }

@@ -57,7 +57,7 @@ void LoadBookOurs(benchmark::State &state)
     BookTreeModel model;
     ShownTree tree(model);
     for ([[maybe_unused]] auto _ : state) {
-        Books().LoadBook(model, Book::Arzneimittel);
+        model.SetTree(Books().LoadBook(Book::Arzneimittel));
         tree.view.expandAll();
     }
     state.counters["entries"] = double(Books().Items(Book::Arzneimittel).size());
@@ -88,7 +88,7 @@ void LoadFilteredBookOurs(benchmark::State &state)
     BookTreeModel model;
     ShownTree tree(model);
     for ([[maybe_unused]] auto _ : state) {
-        Books().LoadFilteredBook(model, Book::Arzneimittel, TwoWords);
+        model.SetTree(Books().LoadFilteredBook(Book::Arzneimittel, TwoWords));
         tree.view.expandAll();
     }
     state.counters["nodes"] = VisibleNodes(model);

@@ -72,7 +72,8 @@ QByteArray LiteralGetFile(const QString &archivePath, QStringView name)
 std::vector<LiteralQentoItem> LiteralGetBookItems(const QString &archivePath,
                                                   GlobalModule::Book book)
 {
-    const QByteArray text = LiteralGetFile(archivePath, BookRepository::IndexFileName(book));
+    const QByteArray text =
+        LiteralGetFile(archivePath, BookTable::Books[*BookTable::PositionOf(book)].IndexFileName());
     const QJsonDocument document = QJsonDocument::fromJson(text);
     if (!document.isArray()) {
         throw std::runtime_error("not an array");
@@ -94,8 +95,8 @@ std::vector<LiteralQentoItem> LiteralGetBookItems(const QString &archivePath,
         item.NamePinyin = object.value(QLatin1String("NamePinyin")).toString();
         item.NameChin = object.value(QLatin1String("NameChin")).toString();
         item.Reihenfolge = object.value(QLatin1String("Reihenfolge")).toDouble();
-        item.TextColor =
-            TextColor::FromIndexText(object.value(QLatin1String("TextColor")).toString());
+        item.TextColor = TextColor::FromIndexText(
+            object.value(QLatin1String("TextColor")).toString().toUtf8().toStdString());
         item.Index = object.value(QLatin1String("Index")).toString();
         result.push_back(std::move(item));
     }

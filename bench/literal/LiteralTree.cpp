@@ -16,7 +16,7 @@ using ItemList = std::vector<const LiteralQentoItem *>;
 QStandardItem *MakeNode(const LiteralQentoItem &entry)
 {
     auto *node = new QStandardItem(entry.NameDe);
-    node->setForeground(TextColor::ToQColor(entry.TextColor));
+    node->setForeground(QColor::fromRgba(TextColor::ToRgba(entry.TextColor)));
     node->setData(QVariant::fromValue(static_cast<const void *>(&entry)), Qt::UserRole);
     return node;
 }

@@ -1,6 +1,6 @@
 #include "ReaderView.h"
 
-#include "BookRepository.h"
+#include "BookLibrary.h"
 #include "ComparisonReporter.h"
 #include "HtmlView.h"
 #include "MainWindow.h"
@@ -9,17 +9,46 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <memory>
 #include <unistd.h>
 
-// The first call loads the books, which the window reads when it is made, and shows it.
+namespace {
+
+std::unique_ptr<BookLibrary> &TheLibrary()
+{
+    static std::unique_ptr<BookLibrary> library;
+    return library;
+}
+
+std::unique_ptr<MainWindow> &TheWindow()
+{
+    static std::unique_ptr<MainWindow> window;
+    return window;
+}
+
+} // namespace
+
+const BookLibrary &Library()
+{
+    auto &library = TheLibrary();
+    if (!library) {
+        library = std::make_unique<BookLibrary>(BookLibrary::ProgramArchivePath());
+        BookLibrary &loading = *library;
+        loading.SetBooks(std::make_unique<BookRepository>(
+            [&loading](QStringView name) { return loading.GetFile(name); }));
+    }
+    return *library;
+}
+
+// The first call makes the window and shows it.
 MainWindow &Window()
 {
-    [[maybe_unused]] static const bool shown = [] {
-        GlobalModule::SetBooks(std::make_unique<BookRepository>());
-        MainWindow::Instance().show();
-        return true;
-    }();
-    return MainWindow::Instance();
+    auto &window = TheWindow();
+    if (!window) {
+        window = std::make_unique<MainWindow>(Library());
+        window->show();
+    }
+    return *window;
 }
 
 HtmlView &View()
@@ -64,6 +93,7 @@ int RunViewBenchmarks(int argc, char **argv)
     HtmlView::PrepareApplication();
     QApplication application(argc, argv);
     const int result = RunComparedBenchmarks(argc, argv);
-    MainWindow::DestroyInstance();
+    TheWindow().reset();
+    TheLibrary().reset();
     return result;
 }

@@ -2,11 +2,13 @@
 
 #include <functional>
 
+class BookLibrary;
 class HtmlView;
 class MainWindow;
 
-// The reader's window for benchmarks that load pages in the real view, with the books of the
-// archive beside the executable.
+// The books of the archive beside the executable, loaded on first use.
+const BookLibrary &Library();
+// The reader's window for benchmarks that load pages in the real view, with those books.
 MainWindow &Window();
 HtmlView &View();
 

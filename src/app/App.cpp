@@ -1,8 +1,7 @@
 #include "App.h"
 
-#include "GlobalModule.h"
 #include "HtmlView.h"
-#include "MainMenuBar.h"
+#include "LastResort.h"
 #include "MainWindow.h"
 #include "MessageDialogs.h"
 #include "Version.h"
@@ -63,18 +62,19 @@ int &BeforeApplication(int &argc)
 
 } // namespace
 
-App::App(int &argc, char **argv) : QApplication(BeforeApplication(argc), argv)
+App::App(int &argc, char **argv)
+    : QApplication(BeforeApplication(argc), argv), library(BookLibrary::ProgramArchivePath())
 {
     setApplicationVersion(OrlentaVersion);
-    MainMenuBar::Instance();
-    connect(this, &QCoreApplication::aboutToQuit, this, &App::Close);
+    LastResort::Install([this](std::exception_ptr error) { UnhandledException(std::move(error)); });
     // Queued, so that the start sequence runs once the event loop has started.
     QMetaObject::invokeMethod(this, GuardedSlot(this, &App::Open), Qt::QueuedConnection);
 }
 
 App::~App()
 {
-    MainWindow::DestroyInstance();
+    window.reset();
+    LastResort::Install({});
 }
 
 bool App::notify(QObject *receiver, QEvent *event)
@@ -86,18 +86,19 @@ bool App::notify(QObject *receiver, QEvent *event)
     }
 }
 
-// The application's start event; it needs nothing of the object but belongs to it.
-void App::Open() // NOLINT(readability-convert-member-functions-to-static)
+void App::Open()
 {
     setQuitOnLastWindowClosed(true);
-    // The books load on worker threads while the window is built; the window's opening, which
-    // fills the tree, waits for them, and a failed load leaves it unshown.
-    GlobalModule::LoadBooksInBackground();
-    MainWindow::Instance().show();
+    // The books load on worker threads while the window is built. The window fills its tree
+    // once they are ready, and only then shows; a failed load leaves it unshown.
+    connect(&library, &BookLibrary::LoadFailed, this, [this](std::exception_ptr error) {
+        window.reset();
+        UnhandledException(std::move(error));
+    });
+    library.LoadInBackground();
+    window = std::make_unique<MainWindow>(library);
+    connect(&library, &BookLibrary::BooksReady, window.get(), &QWidget::show);
 }
-
-// Nothing to save or release: the program keeps no state.
-void App::Close() {}
 
 bool App::UnhandledException(std::exception_ptr error) noexcept
 {

@@ -1,12 +1,17 @@
 #pragma once
 
-#include "LastResort.h"
+#include "BookLibrary.h"
 
 #include <QApplication>
+#include <exception>
+#include <memory>
 
-// The application object: runs the start sequence once the event loop is up, and is the last
-// resort for every exception that no other code caught.
-class App : public QApplication, public LastResort
+class MainWindow;
+
+// The application object: owns the program's state and its window, runs the start sequence
+// once the event loop is up, and is the last resort for every exception that no other code
+// caught.
+class App : public QApplication
 {
     Q_OBJECT
 
@@ -25,13 +30,18 @@ public:
     // Writes the error's type and text to standard error (qCritical), then shows the one
     // last-resort dialog and quits with exit code 0; the dialog does not show the error.
     // Returns false: the error is not handled.
-    bool UnhandledException(std::exception_ptr error) noexcept override;
+    bool UnhandledException(std::exception_ptr error) noexcept;
+
+    // The window; null before the start sequence has made it.
+    MainWindow *Window() const { return window.get(); }
 
 private:
     void Open();
-    void Close();
 
     // Set by the first unhandled error; later ones, while its dialog is up or the application
     // quits, end silently.
     bool quitting = false;
+    BookLibrary library;
+    // Widgets and WebEngine pages must go before the application object does.
+    std::unique_ptr<MainWindow> window;
 };

@@ -2,82 +2,52 @@
 
 #include "BookIndexReader.h"
 #include "BookTreeBuilder.h"
-#include "BookTreeModel.h"
 #include "EntryGroups.h"
 #include "FilteredList.h"
 #include "SearchQuery.h"
-#include "TextCase.h"
 
-#include <QMetaEnum>
-#include <algorithm>
 #include <future>
-
-using GlobalModule::Book;
-
-BookRepository::BookRepository() : BookRepository(GlobalModule::GetFile) {}
 
 BookRepository::BookRepository(const EntryReader &readEntry) : BookRepository(LoadBooks(readEntry))
 {}
 
-BookRepository::BookRepository(LoadedBooks books)
-    : ArzneiQentoItems(std::move(books[0].items)), RezepturenQentoItems(std::move(books[1].items)),
-      AkupunkturQentoItems(std::move(books[2].items)),
-      FertigarzneiQentoItems(std::move(books[3].items))
-{
-    for (std::size_t book = 0; book < books.size(); ++book) {
-        // Moving a buffer keeps its bytes where they are, so the views stay valid.
-        entryTexts[book] = std::move(books[book].texts);
-    }
-}
+// Moving a buffer keeps its bytes where they are, so the entries' views stay valid.
+BookRepository::BookRepository(LoadedBooks loaded) : books(std::move(loaded)) {}
 
 BookRepository::LoadedBooks BookRepository::LoadBooks(const EntryReader &readEntry)
 {
-    std::array<std::future<BookEntries>, AllBooks.size()> loading;
-    for (std::size_t book = 0; book < AllBooks.size(); ++book) {
+    std::array<std::future<BookEntries>, BookCount> loading;
+    for (std::size_t book = 0; book < BookCount; ++book) {
         loading[book] = std::async(std::launch::async, &BookRepository::GetBookItems,
-                                   AllBooks[book], std::cref(readEntry));
+                                   std::cref(BookTable::Books[book]), std::cref(readEntry));
     }
     // Should one fail, the futures not yet collected wait for their threads as they go.
-    LoadedBooks books;
-    for (std::size_t book = 0; book < AllBooks.size(); ++book) {
-        books[book] = loading[book].get();
+    LoadedBooks loaded;
+    for (std::size_t book = 0; book < BookCount; ++book) {
+        loaded[book] = loading[book].get();
     }
-    return books;
+    return loaded;
 }
 
-std::span<const QentoItem> BookRepository::Items(Book book) const
+std::span<const QentoItem> BookRepository::Items(GlobalModule::Book book) const
 {
-    switch (book) {
-    case Book::Arzneimittel:
-        return ArzneiQentoItems;
-    case Book::Rezepturen:
-        return RezepturenQentoItems;
-    case Book::Akupunktur:
-        return AkupunkturQentoItems;
-    case Book::Fertigarzneien:
-        return FertigarzneiQentoItems;
-    }
-    return {};
+    const auto position = BookTable::PositionOf(book);
+    return position ? std::span<const QentoItem>(books[*position].items)
+                    : std::span<const QentoItem>();
 }
 
-QString BookRepository::IndexFileName(Book book)
+BookEntries BookRepository::GetBookItems(const BookDescription &book, const EntryReader &readEntry)
 {
-    const char *name = QMetaEnum::fromType<Book>().valueToKey(int(book));
-    return name == nullptr ? QString() : QLatin1String(name) + QLatin1String(".json");
-}
-
-BookEntries BookRepository::GetBookItems(Book book, const EntryReader &readEntry)
-{
-    const QString fileName = IndexFileName(book);
+    const QString fileName = QString::fromUtf8(book.indexFile);
     return BookIndexReader::Read(readEntry(fileName), fileName);
 }
 
-const BookSearchIndex &BookRepository::SearchIndex(Book book) const
+const BookSearchIndex &BookRepository::SearchIndex(std::size_t position) const
 {
-    const auto at = std::size_t(book);
-    std::call_once(searchIndexBuilt[at],
-                   [this, book, at] { searchIndexes[at] = BookSearchIndex(Items(book)); });
-    return searchIndexes[at];
+    std::call_once(searchIndexBuilt[position], [this, position] {
+        searchIndexes[position] = BookSearchIndex(books[position].items);
+    });
+    return searchIndexes[position];
 }
 
 namespace {
@@ -93,39 +63,27 @@ std::vector<const QentoItem *> EntriesOf(std::span<const QentoItem> items)
     return entries;
 }
 
-void Show(BookTreeModel &tree, std::span<const QentoItem> book,
-          std::span<const QentoItem *const> entries)
-{
-    auto built = BookTreeBuilder::Build(book, entries);
-    tree.SetNodes(std::move(built.nodes), built.rootCount);
-}
-
 } // namespace
 
-void BookRepository::LoadBook(BookTreeModel &tree, Book book) const
+BookTree BookRepository::LoadBook(GlobalModule::Book book) const
 {
     const auto items = Items(book);
-    Show(tree, items, EntriesOf(items));
+    return BookTreeBuilder::Build(items, EntriesOf(items));
 }
 
-void BookRepository::LoadFilteredBook(BookTreeModel &tree, Book book,
-                                      const QString &searchText) const
+BookTree BookRepository::LoadFilteredBook(GlobalModule::Book book, const QString &searchText) const
 {
+    const auto position = BookTable::PositionOf(book);
     const auto items = Items(book);
     if (items.empty()) {
-        Show(tree, items, {});
-        return;
+        return {};
     }
-    const std::vector<std::size_t> matches = SearchIndex(book).Matching(SearchQuery(searchText));
+    const std::vector<std::size_t> matches =
+        SearchIndex(*position).Matching(SearchQuery(searchText));
     const EntryGroups entriesById(EntriesOf(items), &QentoItem::Id);
     FilteredList filtered(items, entriesById);
     for (const std::size_t match : matches) {
         filtered.AddWithAncestors(items[match]);
     }
-    Show(tree, items, filtered.Entries());
-}
-
-bool BookRepository::ContainsAll(QStringView text, QStringView searchText)
-{
-    return SearchQuery(searchText).Matches(TextCase::Lowered(text));
+    return BookTreeBuilder::Build(items, filtered.Entries());
 }

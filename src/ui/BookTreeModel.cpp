@@ -2,19 +2,26 @@
 
 #include "TextColor.h"
 
+#include <QColor>
+
 BookTreeModel::BookTreeModel(QObject *parent) : QAbstractItemModel(parent) {}
 
 const QentoItem *BookTreeModel::ItemData(const QModelIndex &index) const
 {
-    const Node *node = NodeAt(index);
+    const BookTree::Node *node = NodeAt(index);
     return node == nullptr ? nullptr : node->item;
 }
 
-void BookTreeModel::SetNodes(std::vector<Node> newNodes, int newRootCount)
+std::optional<qint64> BookTreeModel::DocumentNumber(const QModelIndex &index) const
+{
+    const QentoItem *item = ItemData(index);
+    return item == nullptr ? std::nullopt : std::optional<qint64>(item->Docid);
+}
+
+void BookTreeModel::SetTree(BookTree newTree)
 {
     beginResetModel();
-    nodes = std::move(newNodes);
-    rootCount = newRootCount;
+    tree = std::move(newTree);
     endResetModel();
 }
 
@@ -25,9 +32,9 @@ QModelIndex BookTreeModel::index(int row, int column, const QModelIndex &parent)
         return {};
     }
     if (!parent.isValid()) {
-        return row < rootCount ? createIndex(row, 0, quintptr(row)) : QModelIndex();
+        return row < tree.rootCount ? createIndex(row, 0, quintptr(row)) : QModelIndex();
     }
-    const Node *parentNode = NodeAt(parent);
+    const BookTree::Node *parentNode = NodeAt(parent);
     if (parentNode == nullptr || row >= parentNode->childCount) {
         return {};
     }
@@ -36,20 +43,20 @@ QModelIndex BookTreeModel::index(int row, int column, const QModelIndex &parent)
 
 QModelIndex BookTreeModel::parent(const QModelIndex &child) const
 {
-    const Node *node = NodeAt(child);
+    const BookTree::Node *node = NodeAt(child);
     if (node == nullptr || node->parent < 0) {
         return {};
     }
-    const Node &parentNode = nodes[std::size_t(node->parent)];
+    const BookTree::Node &parentNode = tree.nodes[std::size_t(node->parent)];
     return createIndex(parentNode.row, 0, quintptr(node->parent));
 }
 
 int BookTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid()) {
-        return rootCount;
+        return tree.rootCount;
     }
-    const Node *node = NodeAt(parent);
+    const BookTree::Node *node = NodeAt(parent);
     return node == nullptr ? 0 : node->childCount;
 }
 
@@ -73,7 +80,7 @@ QVariant BookTreeModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return item->NameDe.toString();
     case Qt::ForegroundRole:
-        return TextColor::ToQColor(item->TextColor);
+        return QColor::fromRgba(TextColor::ToRgba(item->TextColor));
     case ItemDataRole:
         return QVariant::fromValue(item);
     default:
@@ -83,7 +90,7 @@ QVariant BookTreeModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags BookTreeModel::flags(const QModelIndex &index) const
 {
-    const Node *node = NodeAt(index);
+    const BookTree::Node *node = NodeAt(index);
     if (node == nullptr) {
         return Qt::NoItemFlags;
     }
@@ -96,10 +103,10 @@ Qt::ItemFlags BookTreeModel::flags(const QModelIndex &index) const
     return itemFlags;
 }
 
-const BookTreeModel::Node *BookTreeModel::NodeAt(const QModelIndex &index) const
+const BookTree::Node *BookTreeModel::NodeAt(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != this || index.internalId() >= nodes.size()) {
+    if (!index.isValid() || index.model() != this || index.internalId() >= tree.nodes.size()) {
         return nullptr;
     }
-    return &nodes[index.internalId()];
+    return &tree.nodes[index.internalId()];
 }

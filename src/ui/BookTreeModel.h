@@ -1,13 +1,13 @@
 #pragma once
 
-#include "QentoItem.h"
+#include "BookTree.h"
 
 #include <QAbstractItemModel>
-#include <vector>
+#include <optional>
 
 // The nodes shown in the book tree: one per entry, each holding the repository's very
-// QentoItem. BookRepository fills it; a view shows it (one column, the German names in the
-// entries' caption colours). Every fill replaces all nodes with a model reset.
+// QentoItem, as the repository arranges them; a view shows them (one column, the German names
+// in the entries' caption colours). Every fill replaces all nodes with a model reset.
 class BookTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -16,25 +16,15 @@ public:
     // data() under this role gives the node's entry as a const QentoItem pointer.
     static constexpr int ItemDataRole = Qt::UserRole;
 
-    // One node: its entry and its place in the tree. Children of a node, and the roots, are
-    // consecutive in the node list.
-    struct Node
-    {
-        const QentoItem *item = nullptr;
-        int parent = -1;    // node number of the parent, -1 for a root
-        int row = 0;        // position among its siblings
-        int firstChild = 0; // node number of the first child
-        int childCount = 0;
-    };
-
     explicit BookTreeModel(QObject *parent = nullptr);
 
     // The entry of the node at index; null for an invalid index.
     const QentoItem *ItemData(const QModelIndex &index) const;
+    // The document number of the node's entry; nullopt for an invalid index.
+    std::optional<qint64> DocumentNumber(const QModelIndex &index) const;
 
-    // Replaces the whole tree: roots are nodes[0, rootCount), each node's children are
-    // nodes[firstChild, firstChild + childCount).
-    void SetNodes(std::vector<Node> nodes, int rootCount);
+    // Replaces the whole tree.
+    void SetTree(BookTree tree);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -45,10 +35,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    const Node *NodeAt(const QModelIndex &index) const;
+    const BookTree::Node *NodeAt(const QModelIndex &index) const;
 
-    std::vector<Node> nodes;
-    int rootCount = 0;
+    BookTree tree;
 };
 
 Q_DECLARE_METATYPE(const QentoItem *)

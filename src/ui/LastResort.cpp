@@ -1,12 +1,26 @@
 #include "LastResort.h"
 
-#include <QCoreApplication>
+namespace {
+
+// Set and read on the GUI thread only: the slots and callbacks that report run there.
+LastResort::Handler &InstalledHandler()
+{
+    static LastResort::Handler handler;
+    return handler;
+}
+
+} // namespace
+
+void LastResort::Install(Handler handler)
+{
+    InstalledHandler() = std::move(handler);
+}
 
 void ReportUnhandledException(std::exception_ptr error) noexcept
 {
-    auto *lastResort = dynamic_cast<LastResort *>(QCoreApplication::instance());
-    if (lastResort == nullptr) {
+    const LastResort::Handler &handler = InstalledHandler();
+    if (!handler) {
         std::terminate();
     }
-    lastResort->UnhandledException(std::move(error));
+    handler(std::move(error));
 }

@@ -4,25 +4,19 @@
 #include <functional>
 #include <utility>
 
-// Where an exception ends that no code of the program caught: the application object. The
-// interface lives here, below the application, so that the window's code can reach it without
-// depending on the application library.
-class LastResort
-{
-public:
-    // Shows the last-resort dialog and quits; returns false (not handled).
-    virtual bool UnhandledException(std::exception_ptr error) noexcept = 0;
+// Where an exception ends that no code of the program caught. The application object installs
+// its handler here, below itself, so that the window's code reaches it without depending on
+// the application.
+namespace LastResort {
 
-protected:
-    LastResort() = default;
-    ~LastResort() = default;
-    LastResort(const LastResort &) = default;
-    LastResort &operator=(const LastResort &) = default;
-    LastResort(LastResort &&) = default;
-    LastResort &operator=(LastResort &&) = default;
-};
+using Handler = std::function<void(std::exception_ptr)>;
 
-// Hands error to the application's LastResort. Without one (a bare QApplication) the process
+// Installs handler, or removes it when handler is empty. The handler must not throw.
+void Install(Handler handler);
+
+} // namespace LastResort
+
+// Hands error to the installed last resort. Without one (a bare QApplication) the process
 // terminates: an unhandled error never lets the program go on.
 void ReportUnhandledException(std::exception_ptr error) noexcept;
 

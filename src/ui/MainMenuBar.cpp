@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QPointer>
 #include <array>
-#include <stdexcept>
 
 namespace {
 
@@ -14,18 +12,19 @@ struct ItemRow
     const char *name;
     const char *caption; // "-" for a separator
     const char *shortcut;
+    QAction *MainMenuBar::EditItems::*item; // null for a separator
 };
 
 // The Edit menu, top to bottom.
-constexpr std::array<ItemRow, 8> EditItems{{
-    {"EditUndo", "&Undo", "Ctrl+Z"},
-    {"EditSeparator1", "-", ""},
-    {"EditCut", "Cu&t", "Ctrl+X"},
-    {"EditCopy", "&Copy", "Ctrl+C"},
-    {"EditPaste", "&Paste", "Ctrl+V"},
-    {"EditClear", "&Delete", ""},
-    {"EditSeparator2", "-", ""},
-    {"EditSelectAll", "Select &All", "Ctrl+A"},
+constexpr std::array<ItemRow, 8> EditRows{{
+    {"EditUndo", "&Undo", "Ctrl+Z", &MainMenuBar::EditItems::undo},
+    {"EditSeparator1", "-", "", nullptr},
+    {"EditCut", "Cu&t", "Ctrl+X", &MainMenuBar::EditItems::cut},
+    {"EditCopy", "&Copy", "Ctrl+C", &MainMenuBar::EditItems::copy},
+    {"EditPaste", "&Paste", "Ctrl+V", &MainMenuBar::EditItems::paste},
+    {"EditClear", "&Delete", "", &MainMenuBar::EditItems::clear},
+    {"EditSeparator2", "-", "", nullptr},
+    {"EditSelectAll", "Select &All", "Ctrl+A", &MainMenuBar::EditItems::selectAll},
 }};
 
 QMenu &AppendMenu(QMenuBar &bar, const char *name, const char *caption)
@@ -37,17 +36,7 @@ QMenu &AppendMenu(QMenuBar &bar, const char *name, const char *caption)
 
 } // namespace
 
-MainMenuBar &MainMenuBar::Instance()
-{
-    // Guarded: the owning window deletes the bar when it goes.
-    static QPointer<MainMenuBar> instance;
-    if (instance.isNull()) {
-        instance = new MainMenuBar;
-    }
-    return *instance;
-}
-
-MainMenuBar::MainMenuBar()
+MainMenuBar::MainMenuBar(QWidget *parent) : QMenuBar(parent)
 {
     setObjectName(QStringLiteral("MainMenuBar"));
     BuildFileMenu();
@@ -57,7 +46,7 @@ MainMenuBar::MainMenuBar()
 void MainMenuBar::BuildFileMenu()
 {
     QMenu &fileMenu = AppendMenu(*this, "FileMenu", "&File");
-    QAction *quit = fileMenu.addAction(QStringLiteral("E&xit"));
+    quit = fileMenu.addAction(QStringLiteral("E&xit"));
     quit->setObjectName(QStringLiteral("FileQuit"));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
@@ -66,30 +55,13 @@ void MainMenuBar::BuildFileMenu()
 void MainMenuBar::BuildEditMenu()
 {
     QMenu &editMenu = AppendMenu(*this, "EditMenu", "&Edit");
-    for (const ItemRow &row : EditItems) {
-        QAction *item = qstrcmp(row.caption, "-") == 0
-                            ? editMenu.addSeparator()
-                            : editMenu.addAction(QString::fromUtf8(row.caption));
+    for (const ItemRow &row : EditRows) {
+        QAction *item = row.item == nullptr ? editMenu.addSeparator()
+                                            : editMenu.addAction(QString::fromUtf8(row.caption));
         item->setObjectName(QLatin1String(row.name));
         item->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
-    }
-}
-
-QMenu &MainMenuBar::MenuNamed(const QString &name) const
-{
-    auto *menu = findChild<QMenu *>(name, Qt::FindDirectChildrenOnly);
-    if (menu == nullptr) {
-        throw std::out_of_range("no menu " + name.toStdString());
-    }
-    return *menu;
-}
-
-QAction &MainMenuBar::EditItem(const QString &name) const
-{
-    for (QAction *item : MenuNamed(QStringLiteral("EditMenu")).actions()) {
-        if (item->objectName() == name && !item->isSeparator()) {
-            return *item;
+        if (row.item != nullptr) {
+            edit.*row.item = item;
         }
     }
-    throw std::out_of_range("no edit item " + name.toStdString());
 }

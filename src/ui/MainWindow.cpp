@@ -1,7 +1,9 @@
 #include "MainWindow.h"
 
-#include "BookRepository.h"
+#include "BookLibrary.h"
+#include "BookTable.h"
 #include "BookTreeModel.h"
+#include "CompositedStyle.h"
 #include "EntryLink.h"
 #include "FilledRectangle.h"
 #include "HtmlView.h"
@@ -23,14 +25,8 @@
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <array>
-#include <memory>
+#include <QWebEnginePage>
 #include <stdexcept>
-
-#ifdef Q_OS_WIN
-#include <QLibrary>
-#include <qt_windows.h>
-#endif
 
 using GlobalModule::Book;
 
@@ -47,45 +43,30 @@ constexpr int splitterHandleWidth = 14;
 constexpr int minimumPaneWidth = 35;
 const QColor bandColor(0xFF, 0x80, 0x00);
 
-std::unique_ptr<MainWindow> &TheInstance()
-{
-    static std::unique_ptr<MainWindow> instance;
-    return instance;
-}
-
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(const BookLibrary &books, QWidget *parent)
+    : QMainWindow(parent), library(books), menus(new MainMenuBar(this))
 {
     setWindowTitle(QStringLiteral("Orlenta Student"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    setMenuBar(&MainMenuBar::Instance());
+    setMenuBar(menus);
     CreateControls();
     LayOutControls();
     // The splitter reparents the tree, which on Windows may give it a new native window; the
     // tree's window style is therefore set once the tree has its final parent.
     WindowSplitter1_Open();
-    TreeView1_Open();
+    GiveCompositedStyle(*TreeView1);
     // The controls' area below the menu bar has the initial size.
     const QSize windowSize = initialSize + QSize(0, menuBar()->sizeHint().height());
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, windowSize,
                                     QGuiApplication::primaryScreen()->availableGeometry()));
-    Open();
-}
-
-MainWindow &MainWindow::Instance()
-{
-    auto &instance = TheInstance();
-    if (!instance) {
-        instance = std::make_unique<MainWindow>();
+    if (library.IsReady()) {
+        Open();
+    } else {
+        connect(&library, &BookLibrary::BooksReady, this, GuardedSlot(this, &MainWindow::Open));
     }
-    return *instance;
-}
-
-void MainWindow::DestroyInstance()
-{
-    TheInstance().reset();
 }
 
 void MainWindow::CreateControls()
@@ -161,30 +142,7 @@ void MainWindow::Open()
 
 void MainWindow::LoadBook()
 {
-    GlobalModule::Books().LoadBook(*treeModel, currentBook);
-}
-
-void MainWindow::TreeView1_Open()
-{
-#ifdef Q_OS_WIN
-    // WS_EX_COMPOSITED: Windows paints the tree bottom to top in one double-buffered pass, so
-    // clearing and refilling it does not flicker.
-    constexpr int extendedStyleIndex = -20;
-    constexpr LONG compositedStyle = 0x02000000;
-    using GetWindowLongFunction = LONG(WINAPI *)(HWND, int);
-    using SetWindowLongFunction = LONG(WINAPI *)(HWND, int, LONG);
-    QLibrary user32(QStringLiteral("user32"));
-    const auto getWindowLong =
-        reinterpret_cast<GetWindowLongFunction>(user32.resolve("GetWindowLongW"));
-    const auto setWindowLong =
-        reinterpret_cast<SetWindowLongFunction>(user32.resolve("SetWindowLongW"));
-    if (getWindowLong == nullptr || setWindowLong == nullptr) {
-        throw std::runtime_error("user32 lacks GetWindowLongW or SetWindowLongW");
-    }
-    const auto tree = reinterpret_cast<HWND>(TreeView1->winId());
-    setWindowLong(tree, extendedStyleIndex,
-                  getWindowLong(tree, extendedStyleIndex) | compositedStyle);
-#endif
+    treeModel->SetTree(library.Books().LoadBook(currentBook));
 }
 
 // The handle lies where the tree ends, 324 to 338; the page view follows it directly.
@@ -209,7 +167,7 @@ void MainWindow::SearchControl1_Search()
     if (text.isEmpty()) {
         LoadBook();
     } else {
-        GlobalModule::Books().LoadFilteredBook(*treeModel, currentBook, text);
+        treeModel->SetTree(library.Books().LoadFilteredBook(currentBook, text));
     }
 }
 
@@ -228,12 +186,13 @@ void MainWindow::ButtonCanvas_BookChanged(Book book)
     LoadBook();
 }
 
-// The toolbar takes no focus; Ctrl+1 to Ctrl+4 give keyboard users its four slots.
+// The toolbar takes no focus; the books' shortcuts give keyboard users its four slots.
 void MainWindow::AddBookShortcuts()
 {
-    constexpr std::array slotKeys{Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
-    for (int slot = 0; slot < int(slotKeys.size()); ++slot) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | slotKeys.at(slot)), this);
+    for (int slot = 0; slot < int(BookTable::Books.size()); ++slot) {
+        const std::string_view keys = BookTable::Books.at(std::size_t(slot)).shortcut;
+        auto *shortcut = new QShortcut(
+            QKeySequence(QString::fromLatin1(keys.data(), qsizetype(keys.size()))), this);
         connect(shortcut, &QShortcut::activated, this,
                 [this, slot] { Guarded([this, slot] { ButtonCanvas->ChooseSlot(slot); }); });
     }
@@ -245,18 +204,16 @@ void MainWindow::TreeView1_SelectionChanged()
     if (selected.isEmpty()) {
         return;
     }
-    const QentoItem *item = treeModel->ItemData(selected.first());
-    if (item == nullptr) {
+    const std::optional<qint64> docid = treeModel->DocumentNumber(selected.first());
+    if (!docid) {
         throw std::logic_error("a tree node without its entry");
     }
-    LoadPage(item->Docid);
+    LoadPage(*docid);
 }
 
 void MainWindow::LoadPage(qint64 docid)
 {
-    const QByteArray storedPage =
-        GlobalModule::GetFile(QString::number(docid) + QStringLiteral("_de.html"));
-    PageView->LoadPage(PageCompleter::CompletePage(storedPage));
+    PageView->LoadPage(PageCompleter::CompletePage(library.GetPage(docid)));
 }
 
 // Entry links are the program's to follow; every other URL the view loads itself. A link
@@ -278,27 +235,27 @@ void MainWindow::RegisterPageViewHandlers()
 {
     struct EditHandler
     {
-        const char *item;
+        QAction *MainMenuBar::EditItems::*item;
         QWebEnginePage::WebAction pageAction;
-        const char *fieldSlot;
+        void (*fieldAction)(QLineEdit &field);
     };
     static constexpr std::array<EditHandler, 4> handlers{{
-        {"EditCut", QWebEnginePage::Cut, "cut"},
-        {"EditCopy", QWebEnginePage::Copy, "copy"},
-        {"EditPaste", QWebEnginePage::Paste, "paste"},
-        {"EditSelectAll", QWebEnginePage::SelectAll, "selectAll"},
+        {&MainMenuBar::EditItems::cut, QWebEnginePage::Cut, [](QLineEdit &field) { field.cut(); }},
+        {&MainMenuBar::EditItems::copy, QWebEnginePage::Copy,
+         [](QLineEdit &field) { field.copy(); }},
+        {&MainMenuBar::EditItems::paste, QWebEnginePage::Paste,
+         [](QLineEdit &field) { field.paste(); }},
+        {&MainMenuBar::EditItems::selectAll, QWebEnginePage::SelectAll,
+         [](QLineEdit &field) { field.selectAll(); }},
     }};
-    const MainMenuBar &menus = MainMenuBar::Instance();
     for (const EditHandler &handler : handlers) {
-        connect(&menus.EditItem(QLatin1String(handler.item)), &QAction::triggered, this,
-                [this, handler] {
-                    QWidget *focused = QApplication::focusWidget();
-                    if (focused != nullptr &&
-                        (focused == PageView || PageView->isAncestorOf(focused))) {
-                        PageView->triggerPageAction(handler.pageAction);
-                    } else if (focused == SearchControl1) {
-                        QMetaObject::invokeMethod(SearchControl1, handler.fieldSlot);
-                    }
-                });
+        connect(menus->Edit().*handler.item, &QAction::triggered, this, [this, handler] {
+            QWidget *focused = QApplication::focusWidget();
+            if (focused != nullptr && (focused == PageView || PageView->isAncestorOf(focused))) {
+                PageView->triggerPageAction(handler.pageAction);
+            } else if (focused == SearchControl1) {
+                handler.fieldAction(*SearchControl1);
+            }
+        });
     }
 }

@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 
+class BookLibrary;
 class BookTreeModel;
+class MainMenuBar;
 class FilledRectangle;
 class HtmlView;
 class QentoToolbar;
@@ -13,20 +15,16 @@ class QTreeView;
 class SearchField;
 
 // The program's only window: the orange band with the search field, the book tree on the left
-// and the page view on the right, with a splitter between them.
+// and the page view on the right, with a splitter between them. It shows the books of library,
+// and fills its tree once they are ready.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(const BookLibrary &library, QWidget *parent = nullptr);
 
-    // The one window of the program, created on first use.
-    static MainWindow &Instance();
-    // Deletes the window, if there is one. Widgets and WebEngine pages must go before the
-    // application object does.
-    static void DestroyInstance();
-
+    MainMenuBar &Menus() const { return *menus; }
     GlobalModule::Book CurrentBook() const { return currentBook; }
 
     // Fills the tree with the whole current book.
@@ -43,7 +41,6 @@ private:
     void CreateControls();
     void LayOutControls();
     void Open();
-    void TreeView1_Open();
     void WindowSplitter1_Open();
     void SearchControl1_Search();
     void TreeView1_SelectionChanged();
@@ -52,6 +49,8 @@ private:
     void ButtonCanvas_BookChanged(GlobalModule::Book book);
     void AddBookShortcuts();
 
+    const BookLibrary &library;
+    MainMenuBar *menus = nullptr;
     HtmlView *PageView = nullptr;
     FilledRectangle *Rectangle1 = nullptr;
     SearchField *SearchControl1 = nullptr;

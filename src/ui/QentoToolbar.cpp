@@ -1,5 +1,8 @@
 #include "QentoToolbar.h"
 
+#include "BookTable.h"
+#include "TextColor.h"
+
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -14,20 +17,8 @@ using GlobalModule::Book;
 
 namespace {
 
-struct Slot
-{
-    Book book;
-    // The caption, and the picture's name without "Image".
-    const char *name;
-};
-
 // Left to right; the third button is book 3 and the fourth book 2.
-constexpr std::array<Slot, 4> Slots{{
-    {Book::Arzneimittel, "Arzneimittel"},
-    {Book::Rezepturen, "Rezepturen"},
-    {Book::Fertigarzneien, "Fertigarzneien"},
-    {Book::Akupunktur, "Akupunktur"},
-}};
+constexpr auto &Slots = BookTable::Books;
 constexpr int slotWidth = 100;
 constexpr int slotHeight = 60;
 // Corner arcs of 10 x 10 points.
@@ -38,13 +29,18 @@ constexpr qreal captionBaseline = 50;
 // The scales 1, 2 and 3 of one picture.
 using Picture = std::array<QPixmap, 3>;
 
-// The colours are written as 0xAARRGGBB with AA the transparency (0 opaque, 255 invisible).
-QColor FromTransparencyValue(QRgb value)
+// The colours are written as 0xTTRRGGBB with TT the transparency, as the books write theirs.
+QColor FromTransparencyValue(quint32 value)
 {
-    return {qRed(value), qGreen(value), qBlue(value), 255 - qAlpha(value)};
+    return QColor::fromRgba(TextColor::ToRgba(value));
 }
 
-Picture LoadPicture(const char *name)
+QString FromAscii(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+Picture LoadPicture(std::string_view name)
 {
     Picture picture;
     for (std::size_t index = 0; index < picture.size(); ++index) {
@@ -52,7 +48,7 @@ Picture LoadPicture(const char *name)
         const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
         QPixmap &representation = picture.at(index);
         if (!representation.load(
-                QStringLiteral(":/pictures/%1Image%2.png").arg(QLatin1String(name), suffix))) {
+                QStringLiteral(":/pictures/%1%2.png").arg(FromAscii(name), suffix))) {
             return {};
         }
         representation.setDevicePixelRatio(scale);
@@ -67,7 +63,7 @@ const QPixmap &SlotPicture(std::size_t slot, qreal devicePixelRatio)
     static std::array<Picture, Slots.size()> pictures;
     Picture &picture = pictures.at(slot);
     if (picture.front().isNull()) {
-        picture = LoadPicture(Slots.at(slot).name);
+        picture = LoadPicture(Slots.at(slot).picture);
     }
     const auto scale = std::clamp(static_cast<std::size_t>(std::ceil(devicePixelRatio)),
                                   std::size_t{1}, picture.size());
@@ -81,10 +77,7 @@ int SlotLeft(std::size_t slot)
 
 int BookSlotLeft(Book book)
 {
-    const auto *slot = std::find_if(Slots.begin(), Slots.end(), [book](const Slot &candidate) {
-        return candidate.book == book;
-    });
-    return slot == Slots.end() ? 0 : SlotLeft(slot - Slots.begin());
+    return SlotLeft(BookTable::PositionOf(book).value_or(0));
 }
 
 // A pointer on a border between two buttons, or outside (-1), counts to the button on its left.
@@ -98,7 +91,7 @@ int PointerSlotLeft(qint64 x)
 // last button.
 std::optional<Book> BookAt(qint64 x)
 {
-    if (x <= 0 || x == 100 || x == 200 || x == 300) {
+    if (x <= 0 || (x % slotWidth == 0 && x < SlotLeft(Slots.size()))) {
         return std::nullopt;
     }
     return Slots.at(std::min<std::size_t>(x / slotWidth, Slots.size() - 1)).book;
@@ -112,28 +105,21 @@ void FillSlot(QPainter &painter, int left, const QColor &color)
 
 } // namespace
 
-QentoToolbar::QentoToolbar(QWidget *parent) : QWidget(parent)
+QentoToolbar::QentoToolbar(QWidget *parent)
+    : QWidget(parent), hoverColor(FromTransparencyValue(0xAAC0C0C0)),
+      pressedColor(FromTransparencyValue(0xAA808080)),
+      activeColor(FromTransparencyValue(0x77808080))
 {
     setFixedSize(SlotLeft(Slots.size()), slotHeight);
     // Keyboard users switch books with the window's shortcuts instead.
     setFocusPolicy(Qt::NoFocus);
     // The hover fill follows the pointer without a held button.
     setMouseTracking(true);
-    Open();
 }
 
 void QentoToolbar::ChooseSlot(int slot)
 {
     Choose(Slots.at(static_cast<std::size_t>(slot)).book);
-}
-
-void QentoToolbar::Open()
-{
-    currentState = State::Normal;
-    currentBook = Book::Arzneimittel;
-    hoverColor = FromTransparencyValue(0xAAC0C0C0);
-    pressedColor = FromTransparencyValue(0xAA808080);
-    activeColor = FromTransparencyValue(0x77808080);
 }
 
 void QentoToolbar::Choose(Book book)
@@ -162,7 +148,7 @@ void QentoToolbar::paintEvent(QPaintEvent * /*event*/)
     for (std::size_t slot = 0; slot < Slots.size(); ++slot) {
         const int left = SlotLeft(slot);
         painter.drawPixmap(pictureOffset + QPoint(left, 0), SlotPicture(slot, devicePixelRatio));
-        const QString caption = QString::fromLatin1(Slots.at(slot).name);
+        const QString caption = FromAscii(Slots.at(slot).caption);
         const qreal captionLeft =
             left + (slotWidth - painter.fontMetrics().horizontalAdvance(caption)) / 2.0;
         painter.drawText(QPointF(captionLeft, captionBaseline), caption);
@@ -183,7 +169,6 @@ void QentoToolbar::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     currentMouseX = qFloor(event->position().x());
-    currentMouseY = qFloor(event->position().y());
     update();
 }
 
@@ -191,7 +176,6 @@ void QentoToolbar::leaveEvent(QEvent * /*event*/)
 {
     currentState = State::Normal;
     currentMouseX = -1;
-    currentMouseY = -1;
     update();
 }
 

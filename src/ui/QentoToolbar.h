@@ -43,14 +43,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void Open();
     void Choose(GlobalModule::Book book);
 
     State currentState = State::Normal;
     GlobalModule::Book currentBook = GlobalModule::Book::Arzneimittel;
     qint64 currentMouseX = -1;
-    qint64 currentMouseY = -1;
-    QColor hoverColor;
-    QColor pressedColor;
-    QColor activeColor;
+    const QColor hoverColor;
+    const QColor pressedColor;
+    const QColor activeColor;
 };

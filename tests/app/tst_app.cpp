@@ -114,7 +114,7 @@ void TestApp::closingTheWindowEndsTheProgram()
     QVERIFY(dialogs.dialogs.isEmpty());
     QVERIFY(QGuiApplication::quitOnLastWindowClosed());
     QCOMPARE(QCoreApplication::applicationVersion(), OrlentaVersion);
-    MainWindow &window = MainWindow::Instance();
+    MainWindow &window = *static_cast<App *>(qApp)->Window();
     QCOMPARE(window.windowTitle(), QStringLiteral("Orlenta Student"));
     const auto *tree = window.findChild<QTreeView *>(QStringLiteral("TreeView1"));
     QVERIFY(tree != nullptr);

@@ -1,6 +1,5 @@
 #include "ArchiveFile.h"
 #include "DataArchive.h"
-#include "GlobalModule.h"
 #include "ZipWriter.h"
 
 #include <QCoreApplication>
@@ -88,7 +87,6 @@ private slots:
     void lookupsInAnyOrderAgree();
     void findsEntriesBeyondTheSixteenBitCount();
     void severalThreadsReadAtOnce();
-    void programArchiveLiesBesideTheExecutable();
 
 private:
     QTemporaryDir folder;
@@ -380,16 +378,6 @@ void TestDataArchive::severalThreadsReadAtOnce()
             QCOMPARE(reader.get(), 0);
         }
     }
-}
-
-void TestDataArchive::programArchiveLiesBesideTheExecutable()
-{
-    const QString besideProgram =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qento.zip"));
-    WriteArchive(besideProgram, {{"Arzneimittel.json", "[]"}});
-    QCOMPARE(GlobalModule::GetFile(u"ARZNEIMITTEL.json"), QByteArray("[]"));
-    QVERIFY(QFile::remove(besideProgram));
-    QCOMPARE(GlobalModule::GetFile(u"Arzneimittel.json"), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestDataArchive)

@@ -1,8 +1,12 @@
 #include "BookIndexReader.h"
+#include "BookLibrary.h"
 #include "BookRepository.h"
 #include "TextColor.h"
+#include "ZipWriter.h"
 
+#include <QDir>
 #include <QHash>
+#include <QSignalSpy>
 #include <QTest>
 
 using GlobalModule::Book;
@@ -71,6 +75,8 @@ private slots:
     void brokenIndexFileFailsTheLoad();
     void oddIndexFileStillLoads_data();
     void oddIndexFileStillLoads();
+    void libraryReadsTheArchiveBesideTheProgram();
+    void libraryLoadsInTheBackground();
 };
 
 void TestBookRepository::readsEveryFieldOfAnEntry()
@@ -148,7 +154,7 @@ void TestBookRepository::textColor()
 {
     QFETCH(QString, text);
     QFETCH(quint32, expected);
-    QCOMPARE(TextColor::FromIndexText(text), expected);
+    QCOMPARE(TextColor::FromIndexText(text.toUtf8().toStdString()), expected);
 }
 
 void TestBookRepository::brokenIndexFileFailsTheLoad_data()
@@ -245,6 +251,65 @@ void TestBookRepository::oddIndexFileStillLoads()
     QCOMPARE(items.front().ParentId, parentId);
     QCOMPARE(items.front().NameDe.toString(), nameDe);
     QCOMPARE(items.front().Index.size(), indexSize);
+}
+
+void TestBookRepository::libraryReadsTheArchiveBesideTheProgram()
+{
+    const QString besideProgram = BookLibrary::ProgramArchivePath();
+    QCOMPARE(besideProgram,
+             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qento.zip")));
+    {
+        ZipWriter writer(besideProgram);
+        writer.Add(QStringLiteral("Arzneimittel.json"), "[]");
+        writer.Add(QStringLiteral("-12_de.html"), "<p>Seite -12</p>");
+        writer.Add(QStringLiteral("1234_de.html"), "<p>Seite 1234</p>");
+        writer.Close();
+    }
+    const BookLibrary library(besideProgram);
+    QCOMPARE(library.GetFile(u"ARZNEIMITTEL.json"), QByteArray("[]"));
+    QCOMPARE(BookLibrary::PageName(1234), QStringLiteral("1234_de.html"));
+    QCOMPARE(library.GetPage(1234), QByteArray("<p>Seite 1234</p>"));
+    QCOMPARE(library.GetPage(-12), QByteArray("<p>Seite -12</p>"));
+    QCOMPARE(library.GetPage(404), QByteArray());
+    QVERIFY(QFile::remove(besideProgram));
+    QCOMPARE(library.GetFile(u"Arzneimittel.json"), QByteArray());
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, library.Books());
+}
+
+// The books arrive through the event loop, once; a broken book arrives as its error.
+void TestBookRepository::libraryLoadsInTheBackground()
+{
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("background.zip"));
+    for (const bool complete : {true, false}) {
+        {
+            ZipWriter writer(path);
+            const IndexFiles files = FourEmptyBooks();
+            for (auto file = files.cbegin(); file != files.cend(); ++file) {
+                if (complete || file.key() != u"Akupunktur.json") {
+                    writer.Add(file.key(), file.value());
+                }
+            }
+            writer.Close();
+        }
+        BookLibrary library(path);
+        QSignalSpy ready(&library, &BookLibrary::BooksReady);
+        QSignalSpy failed(&library, &BookLibrary::LoadFailed);
+        library.LoadInBackground();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, library.LoadInBackground());
+        QVERIFY(!library.IsReady());
+        QTRY_COMPARE(ready.size() + failed.size(), 1);
+        QCOMPARE(ready.size(), complete ? 1 : 0);
+        QCOMPARE(library.IsReady(), complete);
+        if (complete) {
+            QVERIFY(library.Books().Items(Book::Akupunktur).empty());
+            QVERIFY_THROWS_EXCEPTION(std::logic_error, library.LoadInBackground());
+        } else {
+            const auto error = failed.constFirst().constFirst().value<std::exception_ptr>();
+            QVERIFY_THROWS_EXCEPTION(BookIndexError, std::rethrow_exception(error));
+        }
+    }
+    QVERIFY(QFile::remove(path));
 }
 
 QTEST_GUILESS_MAIN(TestBookRepository)

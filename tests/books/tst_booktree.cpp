@@ -1,6 +1,8 @@
 #include "BookFixture.h"
 #include "BookRepository.h"
 #include "BookTreeModel.h"
+#include "SearchQuery.h"
+#include "TextCase.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -52,13 +54,13 @@ void TestBookTree::loadBookShowsTheWholeBookInOrder()
     const auto repository = RepositoryWith(Chapters + QList<Row>{{99, 42, 0, "Waise", "Leber"}});
     BookTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    repository->LoadBook(model, Book::Arzneimittel);
+    model.SetTree(repository->LoadBook(Book::Arzneimittel));
     QCOMPARE(BookFixture::Render(model),
              QStringLiteral("Milz(Bai Zhu Fu Ling) Leber(Bai Shao Chai Hu(Cu Chai Hu))"));
 
-    repository->LoadBook(model, Book::Rezepturen);
+    model.SetTree(repository->LoadBook(Book::Rezepturen));
     QCOMPARE(model.rowCount(), 0);
-    repository->LoadBook(model, static_cast<Book>(9));
+    model.SetTree(repository->LoadBook(static_cast<Book>(9)));
     QCOMPARE(model.rowCount(), 0);
 }
 
@@ -66,7 +68,7 @@ void TestBookTree::nodesHoldTheRepositorysOwnEntries()
 {
     const auto repository = RepositoryWith(Chapters);
     BookTreeModel model;
-    repository->LoadBook(model, Book::Arzneimittel);
+    model.SetTree(repository->LoadBook(Book::Arzneimittel));
     const QModelIndex leber = model.index(1, 0);
     const QModelIndex chaiHu = model.index(1, 0, leber);
     const auto items = repository->Items(Book::Arzneimittel);
@@ -143,7 +145,7 @@ void TestBookTree::loadFilteredBook()
     const auto repository = RepositoryWith(book);
     BookTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    repository->LoadFilteredBook(model, Book::Arzneimittel, searchText);
+    model.SetTree(repository->LoadFilteredBook(Book::Arzneimittel, searchText));
     QCOMPARE(BookFixture::Render(model), expected);
 }
 
@@ -175,7 +177,7 @@ void TestBookTree::containsAll()
     QFETCH(QString, text);
     QFETCH(QString, searchText);
     QFETCH(bool, expected);
-    QCOMPARE(BookRepository::ContainsAll(text, searchText), expected);
+    QCOMPARE(SearchQuery(searchText).Matches(TextCase::Lowered(text)), expected);
 }
 
 void TestBookTree::brokenParentLinksNeitherHangNorShow()
@@ -189,11 +191,11 @@ void TestBookTree::brokenParentLinksNeitherHangNorShow()
                                             {8, -1, 5, "Doppelt", "doppelt"},
                                             {8, 8, 6, "Selbst", "doppelt"}});
     BookTreeModel model;
-    repository->LoadBook(model, Book::Arzneimittel);
+    model.SetTree(repository->LoadBook(Book::Arzneimittel));
     QCOMPARE(BookFixture::Render(model), QStringLiteral("Wurzel Doppelt(Selbst)"));
-    repository->LoadFilteredBook(model, Book::Arzneimittel, QStringLiteral("kreis"));
+    model.SetTree(repository->LoadFilteredBook(Book::Arzneimittel, QStringLiteral("kreis")));
     QCOMPARE(BookFixture::Render(model), QString());
-    repository->LoadFilteredBook(model, Book::Arzneimittel, QStringLiteral("doppelt"));
+    model.SetTree(repository->LoadFilteredBook(Book::Arzneimittel, QStringLiteral("doppelt")));
     QCOMPARE(BookFixture::Render(model), QStringLiteral("Doppelt(Selbst)"));
 }
 
@@ -217,9 +219,9 @@ void TestBookTree::aVeryDeepBookNeitherOverflowsNorStalls()
         return count;
     };
     BookTreeModel model;
-    repository->LoadFilteredBook(model, Book::Arzneimittel, QStringLiteral("tief"));
+    model.SetTree(repository->LoadFilteredBook(Book::Arzneimittel, QStringLiteral("tief")));
     QCOMPARE(levels(model), depth);
-    repository->LoadBook(model, Book::Arzneimittel);
+    model.SetTree(repository->LoadBook(Book::Arzneimittel));
     QCOMPARE(levels(model), depth);
 }
 

@@ -32,8 +32,8 @@ void TestSampleBooks::initTestCase()
 {
     books = std::make_unique<BookRepository>(
         [this](QStringView name) { return archive.GetFile(name); });
-    for (const Book book : BookRepository::AllBooks) {
-        for (const QentoItem &item : books->Items(book)) {
+    for (const BookDescription &book : BookTable::Books) {
+        for (const QentoItem &item : books->Items(book.book)) {
             docids.insert(item.Docid);
         }
     }
@@ -42,8 +42,8 @@ void TestSampleBooks::initTestCase()
 void TestSampleBooks::everyBookIsThreeLevelsDeep_data()
 {
     QTest::addColumn<Book>("book");
-    for (const Book book : BookRepository::AllBooks) {
-        QTest::newRow(qPrintable(BookRepository::IndexFileName(book))) << book;
+    for (const BookDescription &book : BookTable::Books) {
+        QTest::newRow(qPrintable(book.IndexFileName())) << book.book;
     }
 }
 

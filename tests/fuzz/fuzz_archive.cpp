@@ -1,5 +1,6 @@
 // Arbitrary bytes as the data archive, then reads of the names the program asks for.
 #include "BookRepository.h"
+#include "BookTable.h"
 #include "DataArchive.h"
 
 #include <QFile>
@@ -23,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     DataArchive archive(path);
     QStringList names{QStringLiteral("1001_de.html"), QStringLiteral("1_de.html"),
                       QStringLiteral("pages/")};
-    for (const GlobalModule::Book book : BookRepository::AllBooks) {
-        names << BookRepository::IndexFileName(book);
+    for (const BookDescription &book : BookTable::Books) {
+        names << book.IndexFileName();
     }
     QList<QByteArray> found;
     for (const QString &name : names) {

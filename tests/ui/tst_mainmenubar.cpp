@@ -10,18 +10,21 @@ class TestMainMenuBar : public QObject
 {
     Q_OBJECT
 
+private:
+    MainMenuBar bar;
+
 private slots:
     void menusInOrder();
     void itemsInOrder_data();
     void itemsInOrder();
-    void existsOnce();
+    void typedItemsAreTheNamedOnes();
     void exitQuitsWithExitCodeZero();
 };
 
 void TestMainMenuBar::menusInOrder()
 {
     QStringList menus;
-    for (QAction *action : MainMenuBar::Instance().actions()) {
+    for (QAction *action : bar.actions()) {
         menus << action->menu()->objectName() + QLatin1Char(' ') + action->text();
     }
     QCOMPARE(menus, (QStringList{"FileMenu &File", "EditMenu &Edit"}));
@@ -44,7 +47,7 @@ void TestMainMenuBar::itemsInOrder_data()
 void TestMainMenuBar::itemsInOrder()
 {
     QFETCH(QString, menu);
-    const auto *found = MainMenuBar::Instance().findChild<QMenu *>(menu);
+    const auto *found = bar.findChild<QMenu *>(menu);
     QVERIFY(found != nullptr);
     QStringList items;
     for (QAction *item : found->actions()) {
@@ -56,18 +59,25 @@ void TestMainMenuBar::itemsInOrder()
     QTEST(items, "items");
 }
 
-void TestMainMenuBar::existsOnce()
+// The window connects its handlers through these; each must be the item of its name.
+void TestMainMenuBar::typedItemsAreTheNamedOnes()
 {
-    MainMenuBar &bar = MainMenuBar::Instance();
-    QCOMPARE(&MainMenuBar::Instance(), &bar);
-    QCOMPARE(&bar.EditItem(QStringLiteral("EditCopy")),
-             bar.findChild<QAction *>(QStringLiteral("EditCopy")));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, bar.EditItem(QStringLiteral("EditSeparator1")));
+    const auto named = [this](const char *name) {
+        return bar.findChild<QAction *>(QLatin1String(name));
+    };
+    const MainMenuBar::EditItems &edit = bar.Edit();
+    QCOMPARE(edit.undo, named("EditUndo"));
+    QCOMPARE(edit.cut, named("EditCut"));
+    QCOMPARE(edit.copy, named("EditCopy"));
+    QCOMPARE(edit.paste, named("EditPaste"));
+    QCOMPARE(edit.clear, named("EditClear"));
+    QCOMPARE(edit.selectAll, named("EditSelectAll"));
+    QCOMPARE(&bar.Quit(), named("FileQuit"));
 }
 
 void TestMainMenuBar::exitQuitsWithExitCodeZero()
 {
-    auto *quit = MainMenuBar::Instance().findChild<QAction *>(QStringLiteral("FileQuit"));
+    auto *quit = bar.findChild<QAction *>(QStringLiteral("FileQuit"));
     QVERIFY(quit != nullptr);
     QCOMPARE(quit->menuRole(), QAction::QuitRole);
     QTimer::singleShot(0, quit, &QAction::trigger);

@@ -1,5 +1,5 @@
 #include "BookFixture.h"
-#include "BookRepository.h"
+#include "BookLibrary.h"
 #include "BookTreeModel.h"
 #include "HtmlView.h"
 #include "MainWindow.h"
@@ -37,14 +37,14 @@ const QList<BookFixture::Entry> Arzneimittel{
 const QString WholeArzneimittel =
     QStringLiteral("Leber(Chai Hu Bai Shao(Bai Shao roh)) Milz(Ren Shen Huang Qi)");
 
-void InstallBooks()
+void InstallBooks(BookLibrary &library)
 {
     const QHash<QString, QByteArray> files{
         {"Arzneimittel.json", BookFixture::IndexJson(Arzneimittel)},
         {"Rezepturen.json", BookFixture::IndexJson({{5, -1, 1, "Si Jun Zi Tang", "Qi Leber"}})},
         {"Akupunktur.json", "[]"},
         {"Fertigarzneien.json", "[]"}};
-    GlobalModule::SetBooks(std::make_unique<BookRepository>(
+    library.SetBooks(std::make_unique<BookRepository>(
         [files](QStringView name) { return files.value(name.toString()); }));
 }
 
@@ -115,6 +115,8 @@ private slots:
 
 private:
     template <typename Control> static Control &Find(MainWindow &window, const char *name);
+    // The books every window of these tests shows; they read no archive.
+    BookLibrary library{QString()};
 };
 
 template <typename Control> Control &TestMainWindow::Find(MainWindow &window, const char *name)
@@ -128,7 +130,7 @@ template <typename Control> Control &TestMainWindow::Find(MainWindow &window, co
 
 void TestMainWindow::initTestCase()
 {
-    InstallBooks();
+    InstallBooks(library);
 }
 
 void TestMainWindow::controlsAreWhereTheyBelong_data()
@@ -159,7 +161,7 @@ void TestMainWindow::controlsAreWhereTheyBelong_data()
 void TestMainWindow::controlsAreWhereTheyBelong()
 {
     QFETCH(QSize, windowSize);
-    MainWindow window;
+    MainWindow window(library);
     ShowAt(window, QSize(1100, 700));
     if (windowSize != QSize(1100, 700)) {
         ShowAt(window, windowSize);
@@ -176,7 +178,7 @@ void TestMainWindow::controlsAreWhereTheyBelong()
 
 void TestMainWindow::windowIsCentredAndBounded()
 {
-    MainWindow window;
+    MainWindow window(library);
     QCOMPARE(window.windowTitle(), QStringLiteral("Orlenta Student"));
     QCOMPARE(window.size(), QSize(1100, 700 + window.menuBar()->sizeHint().height()));
     // Centred to the pixel; an odd height leaves half a pixel to round.
@@ -207,7 +209,7 @@ void TestMainWindow::splitterKeepsBothSidesVisible()
 {
     QFETCH(int, dragTo);
     QFETCH(int, treeWidth);
-    MainWindow window;
+    MainWindow window(library);
     ShowAt(window, QSize(1100, 700));
     auto &splitter = Find<QSplitter>(window, "WindowSplitter1");
     QSplitterHandle &handle = *splitter.handle(1);
@@ -232,7 +234,7 @@ void TestMainWindow::splitterKeepsBothSidesVisible()
 
 void TestMainWindow::controlsAreSetUp()
 {
-    MainWindow window;
+    MainWindow window(library);
     ShowAt(window, QSize(1100, 700));
 
     const auto &tree = Find<QTreeView>(window, "TreeView1");
@@ -295,7 +297,7 @@ void TestMainWindow::treeRowsShowNoFocusRectangle()
 
 void TestMainWindow::openingShowsArzneimittelExpanded()
 {
-    MainWindow window;
+    MainWindow window(library);
     const auto &tree = Find<QTreeView>(window, "TreeView1");
     QCOMPARE(window.CurrentBook(), Book::Arzneimittel);
     QCOMPARE(BookFixture::Render(*tree.model()), WholeArzneimittel);
@@ -333,7 +335,7 @@ void TestMainWindow::searchFiltersOrReloads()
 {
     QFETCH(QString, text);
     QFETCH(QString, afterwards);
-    MainWindow window;
+    MainWindow window(library);
     ShowAt(window, QSize(1100, 700));
     auto &field = Find<SearchField>(window, "SearchControl1");
     auto &tree = Find<QTreeView>(window, "TreeView1");
@@ -364,11 +366,11 @@ void TestMainWindow::blanksOnlyAreSearchedUnchanged()
 {
     const QString blanks = QStringLiteral("  ");
     BookTreeModel filtered;
-    GlobalModule::Books().LoadFilteredBook(filtered, Book::Arzneimittel, blanks);
+    filtered.SetTree(library.Books().LoadFilteredBook(Book::Arzneimittel, blanks));
     // Were the blanks trimmed away, the whole book would come back instead.
     QVERIFY(BookFixture::Render(filtered) != WholeArzneimittel);
 
-    MainWindow window;
+    MainWindow window(library);
     auto &field = Find<SearchField>(window, "SearchControl1");
     QTest::keyClicks(&field, blanks);
     QTest::keyClick(&field, Qt::Key_Return);
@@ -380,7 +382,7 @@ void TestMainWindow::blanksOnlyAreSearchedUnchanged()
 // the search applies once it is submitted again.
 void TestMainWindow::toolbarAndShortcutsSwitchBooksUnfiltered()
 {
-    MainWindow window;
+    MainWindow window(library);
     ShowAt(window, QSize(1100, 700));
     auto &field = Find<SearchField>(window, "SearchControl1");
     auto &tree = Find<QTreeView>(window, "TreeView1");

@@ -1,3 +1,4 @@
+#include "BookLibrary.h"
 #include "BookRepository.h"
 #include "HtmlView.h"
 #include "MainMenuBar.h"
@@ -41,6 +42,7 @@ private:
     template <typename What> bool LoadsAPage(What what, int timeoutMs = 30000);
     void Select(int row);
 
+    std::unique_ptr<BookLibrary> library;
     MainWindow *window = nullptr;
     HtmlView *view = nullptr;
     QTreeView *tree = nullptr;
@@ -76,8 +78,10 @@ void TestPageView::initTestCase()
 {
     PageFixture::WriteArchive(QCoreApplication::applicationDirPath() +
                               QStringLiteral("/qento.zip"));
-    GlobalModule::SetBooks(std::make_unique<BookRepository>());
-    window = &MainWindow::Instance();
+    library = std::make_unique<BookLibrary>(BookLibrary::ProgramArchivePath());
+    library->SetBooks(std::make_unique<BookRepository>(
+        [this](QStringView name) { return library->GetFile(name); }));
+    window = new MainWindow(*library);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     view = window->findChild<HtmlView *>(QStringLiteral("PageView"));
@@ -88,7 +92,8 @@ void TestPageView::initTestCase()
 // Widgets and WebEngine pages must go before the application object does.
 void TestPageView::cleanupTestCase()
 {
-    MainWindow::DestroyInstance();
+    delete window;
+    library.reset();
 }
 
 void TestPageView::init()
@@ -225,8 +230,8 @@ void TestPageView::pagesOfAnySizeShow()
 // The items reach the page's own editing, shown on a text field; Undo and Delete do nothing.
 void TestPageView::editItemsActOnTheFocusedPage()
 {
-    const auto trigger = [](const char *item) {
-        MainMenuBar::Instance().EditItem(QLatin1String(item)).trigger();
+    const auto trigger = [this](const char *item) {
+        window->Menus().findChild<QAction *>(QLatin1String(item))->trigger();
     };
     const auto field = [this] {
         return Evaluate(QStringLiteral("document.getElementById('field').value")).toString();

@@ -1,6 +1,7 @@
 #include "TextColor.h"
 
-#include <QByteArray>
+#include "ColourValue.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,20 +11,6 @@ namespace TextColor {
 namespace {
 
 // Only ASCII matters here, so the UTF-8 bytes are read as they are, without a conversion.
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool IsDigit(char c)
 {
@@ -40,7 +27,7 @@ double HexValue(std::string_view digits)
 {
     double value = 0;
     for (const char c : digits) {
-        const int digit = HexDigitValue(c);
+        const int digit = ColourValue::HexDigitValue(static_cast<unsigned char>(c));
         if (digit < 0) {
             break;
         }
@@ -151,17 +138,10 @@ quint32 FromIndexText(std::string_view utf8)
     return ToColorValue(LeadingNumber(head));
 }
 
-quint32 FromIndexText(QStringView text)
+quint32 ToRgba(quint32 value)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return FromIndexText(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-}
-
-QColor ToQColor(quint32 value)
-{
-    const int transparency = int(value >> 24);
-    return {int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF),
-            255 - transparency};
+    const auto alpha = quint32(ColourValue::AlphaFromTransparency(int(value >> 24)));
+    return (alpha << 24) | (value & 0xFFFFFFU);
 }
 
 } // namespace TextColor

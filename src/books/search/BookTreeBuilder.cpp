@@ -2,8 +2,8 @@
 
 #include "EntryGroups.h"
 
-BookTreeBuilder::Tree BookTreeBuilder::Build(std::span<const QentoItem> book,
-                                             std::span<const QentoItem *const> entries)
+BookTree BookTreeBuilder::Build(std::span<const QentoItem> book,
+                                std::span<const QentoItem *const> entries)
 {
     const EntryGroups children(entries, &QentoItem::ParentId);
     std::vector<char> placed(book.size(), 0);
@@ -12,7 +12,7 @@ BookTreeBuilder::Tree BookTreeBuilder::Build(std::span<const QentoItem> book,
         return std::exchange(isPlaced, 1) == 0;
     };
 
-    Tree tree;
+    BookTree tree;
     auto &nodes = tree.nodes;
     nodes.reserve(entries.size());
     for (const QentoItem *root : children.Of(-1)) {

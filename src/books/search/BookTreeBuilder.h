@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BookTreeModel.h"
+#include "BookTree.h"
 
 #include <span>
 
@@ -11,12 +11,7 @@
 class BookTreeBuilder
 {
 public:
-    struct Tree
-    {
-        std::vector<BookTreeModel::Node> nodes;
-        int rootCount = 0;
-    };
-
     // entries all belong to book.
-    static Tree Build(std::span<const QentoItem> book, std::span<const QentoItem *const> entries);
+    static BookTree Build(std::span<const QentoItem> book,
+                          std::span<const QentoItem *const> entries);
 };

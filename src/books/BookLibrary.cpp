@@ -1,0 +1,86 @@
+#include "BookLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <stdexcept>
+
+BookLibrary::BookLibrary(QString archivePath, QObject *parent)
+    : QObject(parent), archive(std::move(archivePath))
+{
+    connect(&loading, &QFutureWatcherBase::finished, this, &BookLibrary::LoadingFinished);
+}
+
+BookLibrary::~BookLibrary()
+{
+    loading.waitForFinished();
+}
+
+QString BookLibrary::ProgramArchivePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qento.zip"));
+}
+
+QByteArray BookLibrary::GetFile(QStringView name) const
+{
+    return archive.GetFile(name);
+}
+
+QByteArray BookLibrary::GetPage(qint64 docid) const
+{
+    return GetFile(PageName(docid));
+}
+
+QString BookLibrary::PageName(qint64 docid)
+{
+    return QString::number(docid) + QStringLiteral("_de.html");
+}
+
+void BookLibrary::ExpectNoBooks() const
+{
+    if (books || loading.isRunning()) {
+        throw std::logic_error("The books are loaded only once");
+    }
+}
+
+void BookLibrary::LoadInBackground()
+{
+    ExpectNoBooks();
+    // Errors travel back as values: the pool would wrap them into an exception of its own.
+    loading.setFuture(QtConcurrent::run([this] {
+        Loaded loaded;
+        try {
+            loaded.books = std::make_shared<const BookRepository>(
+                [this](QStringView name) { return GetFile(name); });
+        } catch (...) {
+            loaded.error = std::current_exception();
+        }
+        return loaded;
+    }));
+}
+
+void BookLibrary::SetBooks(std::unique_ptr<const BookRepository> loadedBooks)
+{
+    ExpectNoBooks();
+    books = std::move(loadedBooks);
+    emit BooksReady();
+}
+
+void BookLibrary::LoadingFinished()
+{
+    Loaded loaded = loading.result();
+    if (loaded.error) {
+        emit LoadFailed(loaded.error);
+        return;
+    }
+    books = std::move(loaded.books);
+    emit BooksReady();
+}
+
+const BookRepository &BookLibrary::Books() const
+{
+    if (!books) {
+        throw std::logic_error("The books have not been loaded yet");
+    }
+    return *books;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "BookRepository.h"
+#include "DataArchive.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <exception>
+#include <memory>
+
+// The program's state: the archive, the four books read from it, and the entries' pages.
+// The application object makes one and hands it to whoever needs it. The books load in the
+// background; BooksReady or LoadFailed says when they are done.
+class BookLibrary : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Reads the archive at archivePath; nothing is read before the first call that needs it.
+    explicit BookLibrary(QString archivePath, QObject *parent = nullptr);
+    // Waits for a loading still running: its threads read the archive.
+    ~BookLibrary() override;
+
+    BookLibrary(const BookLibrary &) = delete;
+    BookLibrary &operator=(const BookLibrary &) = delete;
+    BookLibrary(BookLibrary &&) = delete;
+    BookLibrary &operator=(BookLibrary &&) = delete;
+
+    // "qento.zip" in the program's folder.
+    static QString ProgramArchivePath();
+
+    // The entry of the archive with this name (letter case ignored), or empty when the archive
+    // or the entry cannot be read. Never throws; safe on any thread.
+    QByteArray GetFile(QStringView name) const;
+    // The page of the entry with this document number, or empty as GetFile.
+    QByteArray GetPage(qint64 docid) const;
+    // The archive entry that holds the page of the entry with this document number.
+    static QString PageName(qint64 docid);
+
+    // Starts reading the four books from the archive on worker threads; BooksReady or
+    // LoadFailed follows, through the event loop. Throws std::logic_error once the books are
+    // there or loading.
+    void LoadInBackground();
+    // Installs books read elsewhere and raises BooksReady at once; the same rule applies.
+    void SetBooks(std::unique_ptr<const BookRepository> books);
+
+    bool IsReady() const { return books != nullptr; }
+    // The books; throws std::logic_error before they are ready.
+    const BookRepository &Books() const;
+
+signals:
+    void BooksReady();
+    // The error that loading threw (BookIndexError for a missing or broken index file).
+    void LoadFailed(std::exception_ptr error);
+
+private:
+    struct Loaded
+    {
+        std::shared_ptr<const BookRepository> books;
+        std::exception_ptr error;
+    };
+
+    void ExpectNoBooks() const;
+    void LoadingFinished();
+
+    // Lookups change the archive's name directory, under its own lock.
+    mutable DataArchive archive;
+    QFutureWatcher<Loaded> loading;
+    std::shared_ptr<const BookRepository> books;
+};
