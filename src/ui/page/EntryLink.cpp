@@ -6,9 +6,12 @@
 
 namespace EntryLink {
 
-namespace {
+QString Prefix()
+{
+    return QLatin1String(Scheme) + QStringLiteral("://");
+}
 
-const QString Scheme = QStringLiteral("docid://");
+namespace {
 
 std::optional<qint64> StrictDecimal(QStringView text)
 {
@@ -33,14 +36,14 @@ std::optional<qint64> StrictDecimal(QStringView text)
 
 bool IsEntryLink(QStringView url)
 {
-    return url.startsWith(Scheme, Qt::CaseInsensitive);
+    return url.startsWith(Prefix(), Qt::CaseInsensitive);
 }
 
 std::optional<qint64> DocumentNumber(QStringView url)
 {
     QString remainder = url.toString();
     for (const QString &ignored :
-         {Scheme, QStringLiteral("_true"), QStringLiteral("_false"), QStringLiteral("/")}) {
+         {Prefix(), QStringLiteral("_true"), QStringLiteral("_false"), QStringLiteral("/")}) {
         remainder.remove(ignored, Qt::CaseInsensitive);
     }
     return StrictDecimal(remainder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <QStringView>
 #include <optional>
 
@@ -7,6 +9,11 @@
 // The texts "_true", "_false" and "/" mean nothing in such a link and are dropped wherever they
 // occur, so docid://1234/, DOCID://1234_TRUE/ and docid://1234_false all name document 1234.
 namespace EntryLink {
+
+// The scheme's name, as the page view registers it.
+inline const QByteArray Scheme = QByteArrayLiteral("docid");
+// What every entry link begins with, letter case ignored: the scheme and "://".
+QString Prefix();
 
 bool IsEntryLink(QStringView url);
 

@@ -2,12 +2,7 @@
 
 #include "LastResort.h"
 
-namespace {
-
-// What the page script writes before the text of a clicked entry link.
-const QString ClickedLinkPrefix = QStringLiteral("orlenta-link:");
-
-} // namespace
+const QString EntryPage::ClickedLinkMessage = QStringLiteral("orlenta-link:");
 
 EntryPage::EntryPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
 {}
@@ -31,12 +26,12 @@ void EntryPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
                                          const QString &message, int lineNumber,
                                          const QString &sourceId)
 {
-    if (!message.startsWith(ClickedLinkPrefix)) {
+    if (!message.startsWith(ClickedLinkMessage)) {
         QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);
         return;
     }
     // A click is no navigation: there is nothing to cancel, whatever the hook answers.
     if (cancelLoad) {
-        Guarded([&] { cancelLoad(message.mid(ClickedLinkPrefix.size())); });
+        Guarded([&] { cancelLoad(message.mid(ClickedLinkMessage.size())); });
     }
 }

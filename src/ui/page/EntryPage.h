@@ -14,6 +14,9 @@ class EntryPage : public QWebEnginePage
 public:
     using CancelLoadHook = std::function<bool(const QString &url)>;
 
+    // What the page script writes to the console before the text of a clicked entry link.
+    static const QString ClickedLinkMessage;
+
     EntryPage(QWebEngineProfile *profile, QObject *parent);
 
     void SetCancelLoad(CancelLoadHook hook);

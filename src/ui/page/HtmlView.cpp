@@ -1,5 +1,6 @@
 #include "HtmlView.h"
 
+#include "EntryLink.h"
 #include "PageSchemeHandler.h"
 #include "PageSchemes.h"
 
@@ -23,7 +24,11 @@ QWebEngineScript PageScript()
     }
     QWebEngineScript script;
     script.setName(QStringLiteral("orlenta-page"));
-    script.setSourceCode(QString::fromUtf8(source.readAll()));
+    const QString constants =
+        QStringLiteral("const entryLinkPrefix = '%1';\n"
+                       "const clickedLinkMessage = '%2';\n")
+            .arg(EntryLink::Prefix().toLower(), EntryPage::ClickedLinkMessage);
+    script.setSourceCode(constants + QString::fromUtf8(source.readAll()));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(true);

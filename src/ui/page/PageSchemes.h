@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryLink.h"
+
 #include <QByteArray>
 
 // The URL schemes of the page view. "docid" is the scheme of the links between entries; the
@@ -7,7 +9,7 @@
 // "orlenta" is the program's own: orlenta://page/N serves a page from memory.
 namespace PageSchemes {
 
-inline const QByteArray EntryScheme = QByteArrayLiteral("docid");
+inline const QByteArray &EntryScheme = EntryLink::Scheme;
 inline const QByteArray OwnScheme = QByteArrayLiteral("orlenta");
 
 // Declares both schemes to WebEngine; must run before the application object exists.

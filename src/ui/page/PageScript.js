@@ -1,5 +1,6 @@
 // Runs in every page the view shows, in a world of its own: the page's scripts neither see
-// nor disturb it.
+// nor disturb it. The program defines entryLinkPrefix and clickedLinkMessage before this
+// text, from the values its own code reads links with.
 
 // Entry links go to the program with the text the page wrote: the engine would hand over
 // docid://1234 as docid://0.0.4.210, reading the number as an IPv4 host. Capturing on the
@@ -13,11 +14,11 @@ document.addEventListener('click', function (event) {
         return;
     }
     var href = link.getAttribute('href').trim();
-    if (!/^docid:\/\//i.test(href)) {
+    if (href.slice(0, entryLinkPrefix.length).toLowerCase() !== entryLinkPrefix) {
         return;
     }
     event.preventDefault();
-    console.info('orlenta-link:' + href);
+    console.info(clickedLinkMessage + href);
 }, true);
 
 // A short page leaves room below its body, where events reach only the root element and the
