@@ -66,7 +66,7 @@ App::App(int &argc, char **argv)
     : QApplication(BeforeApplication(argc), argv), library(BookLibrary::ProgramArchivePath())
 {
     setApplicationVersion(OrlentaVersion);
-    LastResort::Install([this](std::exception_ptr error) { UnhandledException(std::move(error)); });
+    LastResort::Install([this](const std::exception_ptr &error) { UnhandledException(error); });
     // Queued, so that the start sequence runs once the event loop has started.
     QMetaObject::invokeMethod(this, GuardedSlot(this, &App::Open), Qt::QueuedConnection);
 }
@@ -91,16 +91,16 @@ void App::Open()
     setQuitOnLastWindowClosed(true);
     // The books load on worker threads while the window is built. The window fills its tree
     // once they are ready, and only then shows; a failed load leaves it unshown.
-    connect(&library, &BookLibrary::LoadFailed, this, [this](std::exception_ptr error) {
+    connect(&library, &BookLibrary::LoadFailed, this, [this](const std::exception_ptr &error) {
         window.reset();
-        UnhandledException(std::move(error));
+        UnhandledException(error);
     });
     library.LoadInBackground();
     window = std::make_unique<MainWindow>(library);
     connect(&library, &BookLibrary::BooksReady, window.get(), &QWidget::show);
 }
 
-bool App::UnhandledException(std::exception_ptr error) noexcept
+bool App::UnhandledException(const std::exception_ptr &error) noexcept
 {
     qCritical().noquote() << QStringLiteral("Unhandled exception %1").arg(Describe(error));
     if (quitting) {

@@ -30,7 +30,7 @@ public:
     // Writes the error's type and text to standard error (qCritical), then shows the one
     // last-resort dialog and quits with exit code 0; the dialog does not show the error.
     // Returns false: the error is not handled.
-    bool UnhandledException(std::exception_ptr error) noexcept;
+    bool UnhandledException(const std::exception_ptr &error) noexcept;
 
     // The window; null before the start sequence has made it.
     MainWindow *Window() const { return window.get(); }

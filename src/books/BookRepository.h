@@ -38,7 +38,7 @@ private:
     static constexpr std::size_t BookCount = BookTable::Books.size();
     using LoadedBooks = std::array<BookEntries, BookCount>;
 
-    explicit BookRepository(LoadedBooks books);
+    explicit BookRepository(LoadedBooks loaded);
     // The books in the order of BookTable; throws the error of the first that failed.
     static LoadedBooks LoadBooks(const EntryReader &readEntry);
     static BookEntries GetBookItems(const BookDescription &book, const EntryReader &readEntry);

@@ -22,7 +22,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(const BookLibrary &library, QWidget *parent = nullptr);
+    explicit MainWindow(const BookLibrary &books, QWidget *parent = nullptr);
 
     MainMenuBar &Menus() const { return *menus; }
     GlobalModule::Book CurrentBook() const { return currentBook; }
