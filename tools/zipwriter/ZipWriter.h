@@ -6,8 +6,7 @@
 
 // Writes a plain ZIP archive entry by entry; used to build data archives and test fixtures.
 // Entry names are stored as UTF-8 with the UTF-8 flag set, unless added with
-// AddWithUnflaggedName. Every failure throws
-// std::runtime_error naming the archive and the entry.
+// AddWithUnflaggedName. Every failure throws std::runtime_error naming the archive and the entry.
 class ZipWriter
 {
 public:
