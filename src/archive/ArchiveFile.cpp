@@ -1,5 +1,6 @@
 #include "ArchiveFile.h"
 
+#include "CodePage437.h"
 #include "LargePages.h"
 
 #include <algorithm>
@@ -18,9 +19,10 @@ constexpr quint64 Zip64EndSize = 56;
 constexpr quint64 RecordSize = 46;
 constexpr quint64 LocalHeaderSize = 30;
 constexpr quint64 MaximumCommentSize = 0xFFFF;
-constexpr quint64 SixteenBitCountLimit = 0xFFFF;
 constexpr quint64 ThirtyTwoBitLimit = 0xFFFFFFFF;
 constexpr quint16 Zip64ExtraId = 0x0001;
+// General-purpose flag bit 11: the name is UTF-8; without it, code page 437.
+constexpr quint16 Utf8NameFlag = 0x0800;
 // Most archives carry no comment, so a short tail already holds all end records.
 constexpr quint64 ShortTailSize = 1024;
 // Enough for a record with a name of ordinary length in one read.
@@ -159,7 +161,6 @@ bool ArchiveFile::FindDirectory()
     quint64 size = LittleEndian(tail, *endInTail + 12, 4);
     quint64 offset = LittleEndian(tail, *endInTail + 16, 4);
     quint64 directoryEnd = endAt;
-    countIsCapped = count == SixteenBitCountLimit;
     if (endAt >= Zip64LocatorSize) {
         const quint64 locatorAt = endAt - Zip64LocatorSize;
         const QByteArray locator = bytesAt(locatorAt, Zip64LocatorSize);
@@ -178,7 +179,6 @@ bool ArchiveFile::FindDirectory()
                     size = LittleEndian(zip64End, 40, 8);
                     offset = LittleEndian(zip64End, 48, 8);
                     directoryEnd = zip64EndAt;
-                    countIsCapped = false;
                     break;
                 }
             }
@@ -196,7 +196,8 @@ bool ArchiveFile::FindDirectory()
     return true;
 }
 
-std::optional<ArchiveFile::Record> ArchiveFile::ParseRecord(QByteArrayView bytes, quint64 at)
+std::optional<ArchiveFile::Record> ArchiveFile::ParseRecord(QByteArrayView bytes, quint64 at,
+                                                            std::string &decodedName)
 {
     const auto available = quint64(bytes.size());
     if (!Fits(at, RecordSize, available) || LittleEndian(bytes, at, 4) != RecordSignature) {
@@ -210,8 +211,11 @@ std::optional<ArchiveFile::Record> ArchiveFile::ParseRecord(QByteArrayView bytes
         return std::nullopt;
     }
     Record record;
-    record.name = std::string_view(bytes.data() + nameAt, nameSize);
     record.flags = quint16(LittleEndian(bytes, at + 8, 2));
+    record.name = std::string_view(bytes.data() + nameAt, nameSize);
+    if ((record.flags & Utf8NameFlag) == 0) {
+        record.name = CodePage437::AsUtf8(record.name, decodedName);
+    }
     record.method = quint16(LittleEndian(bytes, at + 10, 2));
     record.crc = quint32(LittleEndian(bytes, at + 16, 4));
     record.compressedSize = LittleEndian(bytes, at + 20, 4);
@@ -235,6 +239,7 @@ void ArchiveFile::WalkEntries(DirectoryCursor &cursor,
 {
     QByteArray piece;
     quint64 pieceStart = 0; // the directory offset of piece's first byte
+    std::string decodedName;
     // Whether piece holds size bytes from directory offset at; reads a new piece from there
     // when it does not.
     const auto hold = [&](quint64 at, quint64 size) {
@@ -249,14 +254,15 @@ void ArchiveFile::WalkEntries(DirectoryCursor &cursor,
                        std::min(directorySize - at, std::max(size, WalkPieceSize)));
         return quint64(piece.size()) >= size;
     };
-    // Each record takes at least RecordSize bytes, so the walk ends with the directory.
+    // Each record takes at least RecordSize bytes, so the walk ends with the directory. The
+    // stated count does not end it: a count that wrapped around 65536 would hide entries.
     while (!cursor.ended) {
-        if ((!countIsCapped && cursor.number >= entryCount) || !hold(cursor.offset, RecordSize)) {
+        if (!hold(cursor.offset, RecordSize)) {
             cursor.ended = true;
             break;
         }
         const auto record = hold(cursor.offset, ParsedRecordSize(piece, cursor.offset - pieceStart))
-                                ? ParseRecord(piece, cursor.offset - pieceStart)
+                                ? ParseRecord(piece, cursor.offset - pieceStart, decodedName)
                                 : std::nullopt;
         if (!record) {
             cursor.ended = true;
@@ -264,7 +270,6 @@ void ArchiveFile::WalkEntries(DirectoryCursor &cursor,
         }
         const EntryPosition position{cursor.offset};
         cursor.offset += record->size;
-        ++cursor.number;
         if (!visit(record->name, position)) {
             break;
         }
@@ -273,8 +278,8 @@ void ArchiveFile::WalkEntries(DirectoryCursor &cursor,
 
 bool ArchiveFile::GoTo(EntryPosition position)
 {
-    // No check against EntryCount: writers without a zip64 end record cap it at 65535 while
-    // the directory goes on, and the record at the position is validated when it is read.
+    // No check against EntryCount, which writers without zip64 records cap or wrap while the
+    // directory goes on; the record at the position is validated when it is read.
     if (!Fits(position.recordOffset, RecordSize, directorySize)) {
         return false;
     }
@@ -288,7 +293,7 @@ bool ArchiveFile::GoTo(EntryPosition position)
     if (needed > quint64(recordBytes.size()) && needed <= available) {
         recordBytes = ReadAt(recordAt, needed);
     }
-    const auto record = ParseRecord(recordBytes, 0);
+    const auto record = ParseRecord(recordBytes, 0, currentName);
     if (!record) {
         return false;
     }

@@ -34,7 +34,9 @@ public:
     ~ArchiveFile() = default;
 
     const FileIdentity &Identity() const { return identity; }
-    // The entry count the archive states, but no more than its directory has room for.
+    // The entry count the archive states, but no more than its directory has room for. Only
+    // a hint: writers without zip64 records cap it at 65535 or let it wrap around 65536, so
+    // the directory's size, not the count, says where a walk ends.
     quint64 EntryCount() const { return entryCount; }
     // The central directory's size in bytes, which bounds the length of all names together.
     quint64 DirectorySize() const { return directorySize; }
@@ -43,7 +45,6 @@ public:
     struct DirectoryCursor
     {
         quint64 offset = 0; // of the next record, within the directory
-        quint64 number = 0; // of records before it
         bool ended = false; // at the directory's end or its first damaged record
     };
 
@@ -57,7 +58,7 @@ public:
     // Moves to the entry at position; false when no intact entry record lies there.
     bool GoTo(EntryPosition position);
 
-    // The current entry's stored name, UTF-8; valid until the cursor moves.
+    // The current entry's name, UTF-8; valid until the cursor moves.
     std::string_view CurrentName() const { return current.name; }
     // The current entry's uncompressed bytes; empty for a directory and for any entry that
     // cannot be extracted intact (bad data, wrong stated size, checksum mismatch, too large,
@@ -71,7 +72,7 @@ private:
     // What a central directory record says about its entry.
     struct Record
     {
-        std::string_view name;
+        std::string_view name; // UTF-8, whatever the record stores it in
         quint64 compressedSize = 0;
         quint64 uncompressedSize = 0;
         quint64 localHeaderOffset = 0;
@@ -82,7 +83,9 @@ private:
     };
 
     // The record at offset at of bytes; empty when it is damaged or does not fit in bytes.
-    static std::optional<Record> ParseRecord(QByteArrayView bytes, quint64 at);
+    // Its name points into bytes or, where the stored name needed decoding, into decodedName.
+    static std::optional<Record> ParseRecord(QByteArrayView bytes, quint64 at,
+                                             std::string &decodedName);
 
     explicit ArchiveFile(const QString &path);
     bool FindDirectory();
@@ -98,9 +101,8 @@ private:
     quint64 directorySize = 0;
     quint64 shift = 0;
     quint64 entryCount = 0;
-    // Writers without a zip64 end record cap the count at 65535 while the directory goes on.
-    bool countIsCapped = false;
-    // The current entry's record; its name points into recordBytes.
+    // The current entry's record; its name points into recordBytes or currentName.
     QByteArray recordBytes;
+    std::string currentName;
     Record current;
 };

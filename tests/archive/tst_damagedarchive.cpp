@@ -186,8 +186,10 @@ void TestDamagedArchive::getFile_data()
         zip64(f);
         f.entryCount = (quint64(1) << 63) - 1;
     }) << content;
-    QTest::newRow("entry count of zero")
-        << with([](Fixture &f) { f.entryCount = 0; }) << QByteArray();
+    // 65,536 entries wrap to a count of zero where no zip64 record holds the count.
+    QTest::newRow("entry count of zero") << with([](Fixture &f) { f.entryCount = 0; }) << content;
+    QTest::newRow("entry count beyond the records the directory holds")
+        << with([](Fixture &f) { f.entryCount = 40'000; }) << content;
 
     QTest::newRow("local header offset beyond the file")
         << with([](Fixture &f) { f.localHeaderOffset = 5000; }) << QByteArray();

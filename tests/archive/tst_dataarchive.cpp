@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
@@ -16,6 +17,15 @@
 namespace {
 
 using Entries = QList<std::pair<QString, QByteArray>>;
+
+// An entry as a writer stores it: its name's bytes, and whether it flags them as UTF-8.
+struct StoredEntry
+{
+    QByteArray name;
+    bool utf8Flag = true;
+    QByteArray content;
+};
+using StoredEntries = QList<StoredEntry>;
 
 void WriteArchive(const QString &path, const Entries &entries)
 {
@@ -55,9 +65,9 @@ quint32 LittleEndian32(const QByteArray &bytes, qsizetype at)
     return value;
 }
 
-void PutLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
+template <typename T> void PutLittleEndian(QByteArray &bytes, qsizetype at, T value)
 {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < int(sizeof(T)); ++i) {
         bytes[at + i] = char((value >> (8 * i)) & 0xFF);
     }
 }
@@ -66,8 +76,41 @@ void PutLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
 constexpr QByteArrayView CentralRecordSignature("PK\x01\x02");
 constexpr qsizetype CentralUncompressedSizeOffset = 24;
 constexpr qsizetype LocalHeaderSize = 30;
+constexpr qsizetype CentralRecordSize = 46;
+constexpr qsizetype EndRecordSize = 22;
+constexpr qsizetype EndRecordCountOffset = 8;
+constexpr qsizetype EndRecordTotalCountOffset = 10;
+constexpr qsizetype EndRecordDirectoryOffset = 16;
+constexpr qsizetype Zip64EndRecordSize = 56;
+constexpr qsizetype Zip64LocatorSize = 20;
+constexpr quint32 Zip64LocatorSignature = 0x07064b50;
+
+// The archive as writers store it that add no zip64 records for the entry count alone: the
+// classic end record right after the directory, stating count.
+QByteArray WithoutZip64Records(const QByteArray &archive, quint16 count)
+{
+    QByteArray end = archive.last(EndRecordSize);
+    PutLittleEndian(end, EndRecordCountOffset, count);
+    PutLittleEndian(end, EndRecordTotalCountOffset, count);
+    return archive.first(archive.size() - EndRecordSize - Zip64LocatorSize - Zip64EndRecordSize) +
+           end;
+}
+
+// The archive with the directory record of the entry named name damaged.
+QByteArray WithDamagedRecord(QByteArray archive, QByteArrayView name)
+{
+    const qsizetype directoryAt =
+        LittleEndian32(archive, archive.size() - EndRecordSize + EndRecordDirectoryOffset);
+    const qsizetype recordAt = archive.indexOf(name, directoryAt) - CentralRecordSize;
+    if (archive.sliced(recordAt).startsWith(CentralRecordSignature)) {
+        archive[recordAt] = 'X';
+    }
+    return archive;
+}
 
 } // namespace
+
+Q_DECLARE_METATYPE(StoredEntry)
 
 class TestDataArchive : public QObject
 {
@@ -76,6 +119,8 @@ class TestDataArchive : public QObject
 private slots:
     void getFile_data();
     void getFile();
+    void namesAsWritersStoreThem_data();
+    void namesAsWritersStoreThem();
     void unreadableArchive_data();
     void unreadableArchive();
     void entryThatLiesAboutItself_data();
@@ -85,6 +130,7 @@ private slots:
     void replacedArchiveIsSeenByTheNextCall();
     void archiveIsNotHeldOpenBetweenCalls();
     void lookupsInAnyOrderAgree();
+    void findsEntriesBeyondTheSixteenBitCount_data();
     void findsEntriesBeyondTheSixteenBitCount();
     void severalThreadsReadAtOnce();
 
@@ -118,6 +164,9 @@ void TestDataArchive::getFile_data()
     QTest::newRow("archive without entries") << Entries{} << "1234_de.html" << QByteArray();
     QTest::newRow("umlaut in a stored name")
         << Entries{{"Übersicht.html", "Ü"}} << "übersicht.html" << QByteArray("Ü");
+    QTest::newRow("first of two case variants of an umlaut wins")
+        << Entries{{"über.html", "first"}, {"ÜBER.html", "second"}} << "Über.html"
+        << QByteArray("first");
     // Its record is longer than the piece the directory is read in.
     const QString longName = QString(65'500, QLatin1Char('x')) + QStringLiteral(".html");
     const Entries longRecord{{"a.html", "a"}, {longName, "long"}, {"z.html", "z"}};
@@ -139,6 +188,73 @@ void TestDataArchive::getFile()
     DataArchive archive(ArchivePath());
     QCOMPARE(archive.GetFile(name), expected);
     // The second call answers from the kept directory; it must agree with the first.
+    QCOMPARE(archive.GetFile(name), expected);
+}
+
+void TestDataArchive::namesAsWritersStoreThem_data()
+{
+    QTest::addColumn<StoredEntries>("entries");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Bytes 0x81 to 0x8A of code page 437 are ü, é, â, ä, à, å, ç, ê, ë, è.
+    const StoredEntries dos{{"ibm437-\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a.txt", false, "dos"}};
+    QTest::newRow("code page 437 name") << dos << "ibm437-üéâäàåçêëè.txt" << QByteArray("dos");
+    QTest::newRow("code page 437 name, letter case ignored")
+        << dos << "IBM437-ÜÉÂÄÀÅÇÊËÈ.TXT" << QByteArray("dos");
+    QTest::newRow("ASCII name without the flag")
+        << StoredEntries{{"Seite.html", false, "ascii"}} << "seite.html" << QByteArray("ascii");
+
+    QByteArray upperHalf;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        upperHalf += char(byte);
+    }
+    QString decodedElsewhere = QStringDecoder("IBM437").decode(upperHalf);
+    // IBM's own table reads 0xE6 as the Greek mu; Unicode's mapping, which Windows and most
+    // ZIP tools follow, as the micro sign.
+    decodedElsewhere.replace(QChar(0x03BC), QChar(0x00B5));
+    QTest::newRow("every byte above ASCII, as another decoder reads it")
+        << StoredEntries{{upperHalf, false, "all"}} << decodedElsewhere << QByteArray("all");
+
+    // Only the flag makes a name UTF-8: "Ü" in UTF-8 is "├£" in code page 437.
+    const StoredEntries unflaggedUtf8{
+        {QByteArray("\xc3\x9c") + "bersicht.html", false, "unflagged"}};
+    QTest::newRow("UTF-8 bytes without the flag read as code page 437")
+        << unflaggedUtf8 << "├£bersicht.html" << QByteArray("unflagged");
+    QTest::newRow("UTF-8 bytes without the flag are not UTF-8")
+        << unflaggedUtf8 << "Übersicht.html" << QByteArray();
+
+    // The same name in either encoding is one name, and the first entry in the directory wins.
+    const StoredEntry dosUeber{QByteArray("\x81") + "ber.html", false, "code page 437"};
+    const StoredEntry utf8Ueber{"über.html", true, "UTF-8"};
+    QTest::newRow("code page 437 entry before the same name in UTF-8")
+        << StoredEntries{dosUeber, utf8Ueber} << "über.html" << QByteArray("code page 437");
+    QTest::newRow("UTF-8 entry before the same name in code page 437")
+        << StoredEntries{utf8Ueber, dosUeber} << "über.html" << QByteArray("UTF-8");
+    // 0x9A is Ü.
+    QTest::newRow("code page 437 entry before a case variant in UTF-8")
+        << StoredEntries{{QByteArray("\x9a") + "BER.html", false, "upper"}, utf8Ueber}
+        << "Über.HTML" << QByteArray("upper");
+}
+
+void TestDataArchive::namesAsWritersStoreThem()
+{
+    QFETCH(StoredEntries, entries);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, expected);
+    {
+        ZipWriter writer(ArchivePath());
+        for (const StoredEntry &entry : entries) {
+            if (entry.utf8Flag) {
+                writer.Add(QString::fromUtf8(entry.name), entry.content);
+            } else {
+                writer.AddWithUnflaggedName(entry.name, entry.content);
+            }
+        }
+        writer.Close();
+    }
+    DataArchive archive(ArchivePath());
+    QCOMPARE(archive.GetFile(name), expected);
     QCOMPARE(archive.GetFile(name), expected);
 }
 
@@ -193,11 +309,11 @@ void TestDataArchive::entryThatLiesAboutItself()
     const quint32 realSize = LittleEndian32(bytes, sizeField);
     QCOMPARE(realSize, quint32(content.size()));
     if (damage == QLatin1String("huge")) {
-        PutLittleEndian32(bytes, sizeField, 0xFFFFFFF0U);
+        PutLittleEndian<quint32>(bytes, sizeField, 0xFFFFFFF0U);
     } else if (damage == QLatin1String("small")) {
-        PutLittleEndian32(bytes, sizeField, realSize / 2);
+        PutLittleEndian<quint32>(bytes, sizeField, realSize / 2);
     } else if (damage == QLatin1String("large")) {
-        PutLittleEndian32(bytes, sizeField, realSize + 100);
+        PutLittleEndian<quint32>(bytes, sizeField, realSize + 100);
     } else {
         const qsizetype dataStart = LocalHeaderSize + qsizetype(strlen("Seite.html"));
         for (qsizetype i = dataStart + 20; i < dataStart + 40; ++i) {
@@ -325,8 +441,11 @@ void TestDataArchive::lookupsInAnyOrderAgree()
     }
 }
 
-void TestDataArchive::findsEntriesBeyondTheSixteenBitCount()
+void TestDataArchive::findsEntriesBeyondTheSixteenBitCount_data()
 {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("firstMissing");
+
     constexpr int count = 70000;
     {
         ZipWriter writer(ArchivePath());
@@ -338,11 +457,32 @@ void TestDataArchive::findsEntriesBeyondTheSixteenBitCount()
     }
     // The writer's zip64 end record carries the full count.
     QCOMPARE(ArchiveFile::Open(ArchivePath())->EntryCount(), quint64(count));
+    const QByteArray written = ReadBytes(ArchivePath());
+    QCOMPARE(LittleEndian32(written, written.size() - EndRecordSize - Zip64LocatorSize),
+             Zip64LocatorSignature);
+
+    QTest::newRow("zip64 end record") << written << count;
+    QTest::newRow("count capped at 65535, no zip64 records")
+        << WithoutZip64Records(written, 0xFFFF) << count;
+    QTest::newRow("count wrapped to 70000 - 65536, no zip64 records")
+        << WithoutZip64Records(written, quint16(count)) << count;
+    // A wrapped count does not make a damaged directory whole: the walk still ends at the
+    // first record that does not parse.
+    QTest::newRow("count wrapped, record of entry 60000 damaged")
+        << WithDamagedRecord(WithoutZip64Records(written, quint16(count)), "60000_de.html")
+        << 60000;
+}
+
+void TestDataArchive::findsEntriesBeyondTheSixteenBitCount()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, firstMissing);
+    WriteBytes(ArchivePath(), bytes);
     DataArchive archive(ArchivePath());
-    QCOMPARE(archive.GetFile(u"0_de.html"), QByteArray("0"));
-    QCOMPARE(archive.GetFile(u"65536_de.html"), QByteArray("65536"));
-    QCOMPARE(archive.GetFile(u"69999_de.html"), QByteArray("69999"));
-    QCOMPARE(archive.GetFile(u"70000_de.html"), QByteArray());
+    for (const int entry : {0, 4463, 4464, 59999, 60000, 65535, 65536, 69999, 70000}) {
+        const QByteArray expected = entry < firstMissing ? QByteArray::number(entry) : QByteArray();
+        QCOMPARE(archive.GetFile(QString::number(entry) + QStringLiteral("_de.html")), expected);
+    }
 }
 
 // The books load on worker threads, which share one archive and race for its directory.

@@ -119,12 +119,18 @@ ZipWriter::~ZipWriter()
 
 void ZipWriter::Add(const QString &name, const QByteArray &content, const Compression compression)
 {
-    AddEntry(name, content, compression, false);
+    AddEntry({name.toUtf8()}, content, compression, false);
+}
+
+void ZipWriter::AddWithUnflaggedName(const QByteArray &storedName, const QByteArray &content,
+                                     const Compression compression)
+{
+    AddEntry({storedName, false}, content, compression, false);
 }
 
 void ZipWriter::AddDirectory(const QString &name)
 {
-    AddEntry(name.endsWith(u'/') ? name : name + u'/', {}, Compression::Stored, true);
+    AddEntry({(name.endsWith(u'/') ? name : name + u'/').toUtf8()}, {}, Compression::Stored, true);
 }
 
 void ZipWriter::Close()
@@ -143,37 +149,40 @@ void ZipWriter::Close()
     }
 }
 
-void ZipWriter::AddEntry(const QString &name, const QByteArray &content,
+void ZipWriter::AddEntry(const StoredName &storedName, const QByteArray &content,
                          const Compression compression, const bool directory)
 {
+    // For messages only, which are rare; an unflagged name's bytes may not be UTF-8.
+    const auto name = [&storedName] { return QString::fromUtf8(storedName.bytes); };
     if (handle == nullptr) {
-        Fail(QStringLiteral("cannot add \"%1\": archive is closed").arg(name));
+        Fail(QStringLiteral("cannot add \"%1\": archive is closed").arg(name()));
     }
-    if (name.isEmpty()) {
+    if (storedName.bytes.isEmpty()) {
         Fail(QStringLiteral("an entry name must not be empty"));
     }
     if (content.size() > maxEntrySize) {
-        Fail(QStringLiteral("entry \"%1\" is too large (%2 bytes)").arg(name).arg(content.size()));
+        Fail(
+            QStringLiteral("entry \"%1\" is too large (%2 bytes)").arg(name()).arg(content.size()));
     }
 
     const bool deflated = compression == Compression::Deflated;
     QByteArray compressed;
     if (deflated && !deflater->Compress(content, compressed)) {
-        Fail(QStringLiteral("cannot compress entry \"%1\"").arg(name));
+        Fail(QStringLiteral("cannot compress entry \"%1\"").arg(name()));
     }
     const QByteArray &payload = deflated ? compressed : content;
     const auto checksum = crc32(0, reinterpret_cast<const Bytef *>(content.constData()),
                                 static_cast<uInt>(content.size()));
 
     // Raw mode: minizip stores the bytes it gets and records the size and CRC passed at the end.
-    const QByteArray utf8Name = name.toUtf8();
     const zip_fileinfo info = FixedFileInfo(directory);
     int result = zipOpenNewFileInZip4_64(
-        handle, utf8Name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+        handle, storedName.bytes.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
         deflated ? Z_DEFLATED : 0, deflated ? Z_DEFAULT_COMPRESSION : 0, 1, -MAX_WBITS,
-        DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, utf8NameFlag, 0);
+        DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, storedName.utf8 ? utf8NameFlag : 0, 0);
     if (result != ZIP_OK) {
-        Fail(QStringLiteral("cannot start entry \"%1\" (minizip error %2)").arg(name).arg(result));
+        Fail(
+            QStringLiteral("cannot start entry \"%1\" (minizip error %2)").arg(name()).arg(result));
     }
     if (!payload.isEmpty()) {
         result =
@@ -181,11 +190,14 @@ void ZipWriter::AddEntry(const QString &name, const QByteArray &content,
     }
     if (result != ZIP_OK) {
         zipCloseFileInZipRaw64(handle, 0, 0);
-        Fail(QStringLiteral("cannot write entry \"%1\" (minizip error %2)").arg(name).arg(result));
+        Fail(
+            QStringLiteral("cannot write entry \"%1\" (minizip error %2)").arg(name()).arg(result));
     }
     result = zipCloseFileInZipRaw64(handle, static_cast<ZPOS64_T>(content.size()), checksum);
     if (result != ZIP_OK) {
-        Fail(QStringLiteral("cannot finish entry \"%1\" (minizip error %2)").arg(name).arg(result));
+        Fail(QStringLiteral("cannot finish entry \"%1\" (minizip error %2)")
+                 .arg(name())
+                 .arg(result));
     }
     ++entryCount;
 }

@@ -5,8 +5,8 @@
 #include <memory>
 
 // Writes a plain ZIP archive entry by entry; used to build data archives and test fixtures.
-// Entry names are stored as UTF-8 with the UTF-8 flag set. Every failure throws
-// std::runtime_error naming the archive and the entry.
+// Entry names are stored as UTF-8 with the UTF-8 flag set, unless added with
+// AddWithUnflaggedName. Every failure throws std::runtime_error naming the archive and the entry.
 class ZipWriter
 {
 public:
@@ -28,6 +28,10 @@ public:
 
     void Add(const QString &name, const QByteArray &content,
              Compression compression = Compression::Deflated);
+    // Stores storedName's bytes as they are, without the UTF-8 flag, as writers do that keep
+    // names in the DOS code page.
+    void AddWithUnflaggedName(const QByteArray &storedName, const QByteArray &content,
+                              Compression compression = Compression::Deflated);
     // A directory entry; a missing trailing '/' is appended.
     void AddDirectory(const QString &name);
     // Writes the central directory. No entry can be added afterwards.
@@ -38,7 +42,13 @@ private:
     // CPU but makes glibc grow and trim the heap for every entry of a large archive.
     struct Deflater;
 
-    void AddEntry(const QString &name, const QByteArray &content, Compression compression,
+    struct StoredName
+    {
+        QByteArray bytes;
+        bool utf8 = true;
+    };
+
+    void AddEntry(const StoredName &name, const QByteArray &content, Compression compression,
                   bool directory);
     void AddZip64EndRecord() const;
     [[noreturn]] void Fail(const QString &what) const;
