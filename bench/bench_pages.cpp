@@ -119,15 +119,16 @@ void SelectionToLoaded(benchmark::State &state)
     std::vector<double> floor;
     qsizetype i = 0;
     for ([[maybe_unused]] auto _ : state) {
-        // Away to the previous entry first, untimed, so that both selections are changes.
-        MsUntilLoaded(
-            [&] { tree->setCurrentIndex(entries[(i + entries.size() - 1) % entries.size()]); });
         const double withoutHoldMs = MsUntilLoadedWithoutObserverHold(
             [&] { tree->setCurrentIndex(entries[i % entries.size()]); });
         const double literalMs = MsUntilLoaded(
             [&] { View().setHtml(LiteralCompletePage(GlobalModule::GetFile(pageName(i))), base); });
         const double floorMs =
             MsUntilLoaded([&] { View().setHtml(completed[i % completed.size()], base); });
+        // Away to the previous entry, untimed, so that this selection of the same entry is a
+        // change too.
+        MsUntilLoaded(
+            [&] { tree->setCurrentIndex(entries[(i + entries.size() - 1) % entries.size()]); });
         const double oursMs =
             MsUntilLoaded([&] { tree->setCurrentIndex(entries[i % entries.size()]); });
         if (oursMs < 0 || withoutHoldMs < 0 || literalMs < 0 || floorMs < 0) {
