@@ -9,8 +9,8 @@
 #include <QWebEngineScriptCollection>
 
 // The view holds back the mutation records of a page being parsed until parsing has ended. A
-// page must look and be the same with that as the engine alone makes it: every page of the
-// sample books, and a page of UIkit components whose start-up and own scripts are checked.
+// page must look the same with that as the engine alone makes it: every page of the sample
+// books, and a page of UIkit components whose start-up and own scripts are checked.
 namespace {
 
 // UIkit components throughout a long body, and a page script of its own that watches a part
