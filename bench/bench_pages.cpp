@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <map>
 
 // Pages from "qento.zip" beside this executable: the sample books in the build's bin folder;
 // scripts/bench runs a copy beside the generated archive as well.
@@ -70,13 +72,10 @@ QList<QModelIndex> TreeEntries(const QAbstractItemModel &model, qsizetype count)
     return entries;
 }
 
-// Time per load, median over all iterations; a first load warms the engine unless it is told
-// the load is too slow for that.
-template <typename Load> void MeasureLoads(benchmark::State &state, Load load, bool warmUp = true)
+// Time per load, median over all iterations, after a first load that warms the engine.
+template <typename Load> void MeasureLoads(benchmark::State &state, Load load)
 {
-    if (warmUp) {
-        load(qsizetype(0));
-    }
+    load(qsizetype(0));
     std::vector<double> samples;
     qsizetype next = 1;
     for ([[maybe_unused]] auto _ : state) {
@@ -93,10 +92,11 @@ template <typename Load> void MeasureLoads(benchmark::State &state, Load load, b
 
 constexpr qsizetype SelectedEntries = 60;
 
-// Three ways to the same pages, taking turns so that the machine's drift hits all alike: a
-// selection in the tree (ours), the page read, completed as text and handed to setHtml as text
-// (literal), and the completed page, ready as text, handed straight to setHtml (the engine's
-// own floor for that text). The manual time is ours; the counters give each median.
+// Four ways to the same pages, taking turns so that the machine's drift hits all alike: a
+// selection in the tree (ours), the same without the view's observer hold (as before it), the
+// page read, completed as text and handed to setHtml as text (literal), and the completed page,
+// ready as text, handed straight to setHtml (the engine's own floor for that text). The manual
+// time is ours; the counters give each median.
 void SelectionToLoaded(benchmark::State &state)
 {
     auto *tree = Window().findChild<QTreeView *>(QStringLiteral("TreeView1"));
@@ -113,27 +113,36 @@ void SelectionToLoaded(benchmark::State &state)
     // Moving away first, so that every selection is a change.
     tree->setCurrentIndex(entries.last());
     std::vector<double> ours;
+    std::vector<double> withoutHold;
     std::vector<double> literal;
     std::vector<double> floor;
     qsizetype i = 0;
     for ([[maybe_unused]] auto _ : state) {
+        const double withoutHoldMs = MsUntilLoadedWithoutObserverHold(
+            [&] { tree->setCurrentIndex(entries[i % entries.size()]); });
         const double literalMs = MsUntilLoaded(
             [&] { View().setHtml(LiteralCompletePage(Library().GetFile(pageName(i))), base); });
         const double floorMs =
             MsUntilLoaded([&] { View().setHtml(completed[i % completed.size()], base); });
+        // Away to the previous entry, untimed, so that this selection of the same entry is a
+        // change too.
+        MsUntilLoaded(
+            [&] { tree->setCurrentIndex(entries[(i + entries.size() - 1) % entries.size()]); });
         const double oursMs =
             MsUntilLoaded([&] { tree->setCurrentIndex(entries[i % entries.size()]); });
-        if (oursMs < 0 || literalMs < 0 || floorMs < 0) {
+        if (oursMs < 0 || withoutHoldMs < 0 || literalMs < 0 || floorMs < 0) {
             state.SkipWithError("a page did not load");
             return;
         }
         ours.push_back(oursMs);
+        withoutHold.push_back(withoutHoldMs);
         literal.push_back(literalMs);
         floor.push_back(floorMs);
         state.SetIterationTime(oursMs / 1000);
         ++i;
     }
     state.counters["ours_ms"] = MedianMs(ours);
+    state.counters["without_hold_ms"] = MedianMs(withoutHold);
     state.counters["literal_ms"] = MedianMs(literal);
     state.counters["setHtml_ms"] = MedianMs(floor);
     state.counters["ours/setHtml"] = MedianMs(ours) / MedianMs(floor);
@@ -158,18 +167,66 @@ void EngineFloorWithoutUikit(benchmark::State &state)
     });
 }
 
-// A 5 MB page of ordinary paragraphs, far beyond what a data URL could carry.
-void LargePage(benchmark::State &state)
+// A page of ordinary paragraphs, about as long as asked for, with UIkit's style sheet and
+// scripts in the head as the books place them ("head"), with its scripts at the end of the body
+// instead ("end", where UIkit's start-up finds the whole body at once), and without UIkit.
+QByteArray ParagraphsPage(qsizetype size, QByteArrayView uikitPlace)
 {
     QByteArray paragraphs;
-    while (paragraphs.size() < 5'000'000) {
+    while (paragraphs.size() < size) {
         paragraphs += "<p>Die Abkochung sollte kurz sein, da viele dieser Drogen ätherische "
                       "Öle enthalten; Dosierungen beziehen sich auf getrocknete Drogen.</p>\n";
     }
-    const QByteArray page = PageCompleter::CompletePage(
-        "<html><head><style>{uikitcss}</style><script>{uikitjs}</script></head><body>" +
-        paragraphs + "</body></html>");
-    MeasureLoads(state, [&](qsizetype) { return MsUntilLoaded([&] { View().LoadPage(page); }); });
+    const QByteArray scripts = "<script>{uikitjs}</script><script>{uikiticons}</script>";
+    const QByteArray head = uikitPlace == "none" ? "" : "<style>{uikitcss}</style>";
+    return PageCompleter::CompletePage(
+        "<html><head><meta charset=\"utf-8\">" + head + (uikitPlace == "head" ? scripts : "") +
+        "</head><body><span uk-icon=\"icon: world\"></span>" + paragraphs +
+        (uikitPlace == "end" ? scripts : "") + "</body></html>");
+}
+
+// Long pages in the view, taking turns and each first in turn: ours (scripts in the head), the
+// floor UIkit allows (scripts at the end of the body), the engine's floor (no UIkit) and, where
+// asked for, the view as it was before it held back the mutation records of a page being
+// parsed. That one's load grows with the square of the length: at 5 MB it takes minutes, so it
+// is left out there.
+void LongPage(benchmark::State &state)
+{
+    const qsizetype size = state.range(0);
+    const QByteArray head = ParagraphsPage(size, "head");
+    const QByteArray end = ParagraphsPage(size, "end");
+    const QByteArray none = ParagraphsPage(size, "none");
+    const auto load = [](const QByteArray &page) {
+        return [&page] { return MsUntilLoaded([&] { View().LoadPage(page); }); };
+    };
+    std::vector<std::pair<std::string, std::function<double()>>> variants{
+        {"ours_ms", load(head)}, {"end_of_body_ms", load(end)}, {"without_uikit_ms", load(none)}};
+    if (state.range(1) != 0) {
+        variants.emplace_back("without_hold_ms", [&] {
+            return MsUntilLoadedWithoutObserverHold([&] { View().LoadPage(head); });
+        });
+    }
+    MsUntilLoaded([&] { View().LoadPage(ParagraphsPage(1000, "head")); });
+    std::map<std::string, std::vector<double>> samples;
+    std::size_t first = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        for (std::size_t turn = 0; turn < variants.size(); ++turn) {
+            const auto &[name, measure] = variants[(first + turn) % variants.size()];
+            const double ms = measure();
+            if (ms < 0) {
+                state.SkipWithError("a page did not load");
+                return;
+            }
+            samples[name].push_back(ms);
+        }
+        state.SetIterationTime(samples["ours_ms"].back() / 1000);
+        ++first;
+    }
+    for (const auto &[name, values] : samples) {
+        state.counters[name] = MedianMs(values);
+    }
+    state.counters["ours/end_of_body"] =
+        MedianMs(samples["ours_ms"]) / MedianMs(samples["end_of_body_ms"]);
 }
 
 } // namespace
@@ -187,10 +244,14 @@ BENCHMARK(EngineFloorWithoutUikit)
     ->UseManualTime()
     ->Iterations(SelectedEntries)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(LargePage)
-    ->Name("LoadPage/FiveMegabytes")
+BENCHMARK(LongPage)
+    ->Name("LoadPage/Long")
+    ->ArgNames({"bytes", "without_hold"})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 1})
+    ->Args({5'000'000, 0})
     ->UseManualTime()
-    ->Iterations(2)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

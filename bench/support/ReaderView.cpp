@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 #include <memory>
 #include <unistd.h>
 
@@ -79,6 +81,20 @@ double MsUntilLoaded(const std::function<void()> &start)
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     QObject::disconnect(connection);
     return ok ? ms : -1;
+}
+
+double MsUntilLoadedWithoutObserverHold(const std::function<void()> &start)
+{
+    QWebEngineScriptCollection *scripts = View().page()->profile()->scripts();
+    const QList<QWebEngineScript> hold = scripts->find(HtmlView::ParsedDocumentObserversScriptName);
+    for (const QWebEngineScript &script : hold) {
+        scripts->remove(script);
+    }
+    const double ms = MsUntilLoaded(start);
+    for (const QWebEngineScript &script : hold) {
+        scripts->insert(script);
+    }
+    return ms;
 }
 
 int RunViewBenchmarks(int argc, char **argv)

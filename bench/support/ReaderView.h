@@ -16,6 +16,10 @@ HtmlView &View();
 // when the load failed or did not end within five minutes.
 double MsUntilLoaded(const std::function<void()> &start);
 
+// MsUntilLoaded with the view as it was before it held back the mutation records of a page
+// being parsed: the engine's own timing.
+double MsUntilLoadedWithoutObserverHold(const std::function<void()> &start);
+
 // The body of a main() whose benchmarks use the view: the engine's environment, the
 // application object, the registered benchmarks, and the window gone before the application.
 int RunViewBenchmarks(int argc, char **argv);

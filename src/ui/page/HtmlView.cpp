@@ -14,28 +14,50 @@
 
 namespace {
 
-// Sends entry links to the program as written, and lets the body's answer to the context menu
-// and to text selection count below the body too.
-QWebEngineScript PageScript()
+// The script of the resource at path, with preamble before its text.
+QWebEngineScript ResourceScript(const QString &name, const QString &path,
+                                QWebEngineScript::ScriptWorldId world, const QString &preamble = {})
 {
-    QFile source(QStringLiteral(":/page/PageScript.js"));
+    QFile source(path);
     if (!source.open(QIODevice::ReadOnly)) {
-        throw std::logic_error("the page script is missing from the resources");
+        throw std::logic_error("a page script is missing from the resources: " +
+                               path.toStdString());
     }
     QWebEngineScript script;
-    script.setName(QStringLiteral("orlenta-page"));
-    const QString constants =
-        QStringLiteral("const entryLinkPrefix = '%1';\n"
-                       "const clickedLinkMessage = '%2';\n")
-            .arg(EntryLink::Prefix().toLower(), EntryPage::ClickedLinkMessage);
-    script.setSourceCode(constants + QString::fromUtf8(source.readAll()));
+    script.setName(name);
+    script.setSourceCode(preamble + QString::fromUtf8(source.readAll()));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setWorldId(world);
     script.setRunsOnSubFrames(true);
     return script;
 }
 
+// Sends entry links to the program as written, and lets the body's answer to the context menu
+// and to text selection count below the body too. Its world of its own keeps it apart from the
+// page's scripts.
+QWebEngineScript PageScript()
+{
+    const QString constants =
+        QStringLiteral("const entryLinkPrefix = '%1';\n"
+                       "const clickedLinkMessage = '%2';\n")
+            .arg(EntryLink::Prefix().toLower(), EntryPage::ClickedLinkMessage);
+    return ResourceScript(QStringLiteral("orlenta-page"), QStringLiteral(":/page/PageScript.js"),
+                          QWebEngineScript::ApplicationWorld, constants);
+}
+
+// Keeps a page's load in proportion to its length, see the script. It must reach the page's
+// own MutationObserver, so it runs in the page's world.
+QWebEngineScript ParsedDocumentObserversScript()
+{
+    return ResourceScript(HtmlView::ParsedDocumentObserversScriptName,
+                          QStringLiteral(":/page/ParsedDocumentObservers.js"),
+                          QWebEngineScript::MainWorld);
+}
+
 } // namespace
+
+const QString HtmlView::ParsedDocumentObserversScriptName =
+    QStringLiteral("orlenta-parsed-document-observers");
 
 HtmlView::HtmlView(QWidget *parent)
     : QWebEngineView(parent),
@@ -48,6 +70,7 @@ HtmlView::HtmlView(QWidget *parent)
     profile->installUrlSchemeHandler(PageSchemes::EntryScheme, schemeHandler);
     profile->installUrlSchemeHandler(PageSchemes::OwnScheme, schemeHandler);
     profile->scripts()->insert(PageScript());
+    profile->scripts()->insert(ParsedDocumentObserversScript());
     setPage(entryPage);
     // The engine draws into a QQuickWidget of its own, added only once the first page shows.
     // Where that widget renders through OpenGL, it switches its window to an OpenGL surface,

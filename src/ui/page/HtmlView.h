@@ -34,6 +34,11 @@ public:
 
     void SetCancelLoad(EntryPage::CancelLoadHook hook);
 
+    // The name, among the profile's scripts, of the one that hands the mutation records of a
+    // page being parsed to its observers once parsing has ended; without it, the engine's own
+    // timing applies.
+    static const QString ParsedDocumentObserversScriptName;
+
 private:
     QWebEngineProfile *profile;
     PageSchemeHandler *schemeHandler;
