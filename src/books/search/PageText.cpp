@@ -52,12 +52,15 @@ bool IsAsciiAlnum(char c)
     return IsAsciiLetter(c) || (c >= '0' && c <= '9');
 }
 
-// What an element does to the text around it; elements not listed are inline and join it.
+// What an element does to the text around it; elements not listed are inline and join it. The
+// content of hidden elements is never shown: it is skipped up to their end tag. They join the
+// text around them too, as nothing is drawn in their place, unless they are framed.
 enum class ElementKind : unsigned char
 {
     Inline,
     Block,
-    Hidden
+    Hidden,
+    HiddenFrame
 };
 
 struct Element
@@ -66,39 +69,38 @@ struct Element
     ElementKind kind;
 };
 
-// Hidden elements' content is never shown: it is skipped up to their end tag.
 constexpr std::array Elements{
-    Element{"address", ElementKind::Block},   Element{"article", ElementKind::Block},
-    Element{"aside", ElementKind::Block},     Element{"blockquote", ElementKind::Block},
-    Element{"body", ElementKind::Block},      Element{"br", ElementKind::Block},
-    Element{"button", ElementKind::Block},    Element{"caption", ElementKind::Block},
-    Element{"center", ElementKind::Block},    Element{"dd", ElementKind::Block},
-    Element{"details", ElementKind::Block},   Element{"dialog", ElementKind::Block},
-    Element{"dir", ElementKind::Block},       Element{"div", ElementKind::Block},
-    Element{"dl", ElementKind::Block},        Element{"dt", ElementKind::Block},
-    Element{"fieldset", ElementKind::Block},  Element{"figcaption", ElementKind::Block},
-    Element{"figure", ElementKind::Block},    Element{"footer", ElementKind::Block},
-    Element{"form", ElementKind::Block},      Element{"h1", ElementKind::Block},
-    Element{"h2", ElementKind::Block},        Element{"h3", ElementKind::Block},
-    Element{"h4", ElementKind::Block},        Element{"h5", ElementKind::Block},
-    Element{"h6", ElementKind::Block},        Element{"head", ElementKind::Block},
-    Element{"header", ElementKind::Block},    Element{"hgroup", ElementKind::Block},
-    Element{"hr", ElementKind::Block},        Element{"html", ElementKind::Block},
-    Element{"iframe", ElementKind::Hidden},   Element{"input", ElementKind::Block},
-    Element{"legend", ElementKind::Block},    Element{"li", ElementKind::Block},
-    Element{"main", ElementKind::Block},      Element{"menu", ElementKind::Block},
-    Element{"nav", ElementKind::Block},       Element{"noembed", ElementKind::Hidden},
-    Element{"noframes", ElementKind::Hidden}, Element{"noscript", ElementKind::Hidden},
-    Element{"ol", ElementKind::Block},        Element{"optgroup", ElementKind::Block},
-    Element{"option", ElementKind::Block},    Element{"p", ElementKind::Block},
-    Element{"pre", ElementKind::Block},       Element{"script", ElementKind::Hidden},
-    Element{"section", ElementKind::Block},   Element{"select", ElementKind::Block},
-    Element{"style", ElementKind::Hidden},    Element{"summary", ElementKind::Block},
-    Element{"table", ElementKind::Block},     Element{"tbody", ElementKind::Block},
-    Element{"td", ElementKind::Block},        Element{"template", ElementKind::Hidden},
-    Element{"textarea", ElementKind::Block},  Element{"tfoot", ElementKind::Block},
-    Element{"th", ElementKind::Block},        Element{"thead", ElementKind::Block},
-    Element{"title", ElementKind::Hidden},    Element{"tr", ElementKind::Block},
+    Element{"address", ElementKind::Block},      Element{"article", ElementKind::Block},
+    Element{"aside", ElementKind::Block},        Element{"blockquote", ElementKind::Block},
+    Element{"body", ElementKind::Block},         Element{"br", ElementKind::Block},
+    Element{"button", ElementKind::Block},       Element{"caption", ElementKind::Block},
+    Element{"center", ElementKind::Block},       Element{"dd", ElementKind::Block},
+    Element{"details", ElementKind::Block},      Element{"dialog", ElementKind::Block},
+    Element{"dir", ElementKind::Block},          Element{"div", ElementKind::Block},
+    Element{"dl", ElementKind::Block},           Element{"dt", ElementKind::Block},
+    Element{"fieldset", ElementKind::Block},     Element{"figcaption", ElementKind::Block},
+    Element{"figure", ElementKind::Block},       Element{"footer", ElementKind::Block},
+    Element{"form", ElementKind::Block},         Element{"h1", ElementKind::Block},
+    Element{"h2", ElementKind::Block},           Element{"h3", ElementKind::Block},
+    Element{"h4", ElementKind::Block},           Element{"h5", ElementKind::Block},
+    Element{"h6", ElementKind::Block},           Element{"head", ElementKind::Block},
+    Element{"header", ElementKind::Block},       Element{"hgroup", ElementKind::Block},
+    Element{"hr", ElementKind::Block},           Element{"html", ElementKind::Block},
+    Element{"iframe", ElementKind::HiddenFrame}, Element{"input", ElementKind::Block},
+    Element{"legend", ElementKind::Block},       Element{"li", ElementKind::Block},
+    Element{"main", ElementKind::Block},         Element{"menu", ElementKind::Block},
+    Element{"nav", ElementKind::Block},          Element{"noembed", ElementKind::Hidden},
+    Element{"noframes", ElementKind::Hidden},    Element{"noscript", ElementKind::Hidden},
+    Element{"ol", ElementKind::Block},           Element{"optgroup", ElementKind::Block},
+    Element{"option", ElementKind::Block},       Element{"p", ElementKind::Block},
+    Element{"pre", ElementKind::Block},          Element{"script", ElementKind::Hidden},
+    Element{"section", ElementKind::Block},      Element{"select", ElementKind::Block},
+    Element{"style", ElementKind::Hidden},       Element{"summary", ElementKind::Block},
+    Element{"table", ElementKind::Block},        Element{"tbody", ElementKind::Block},
+    Element{"td", ElementKind::Block},           Element{"template", ElementKind::Hidden},
+    Element{"textarea", ElementKind::Block},     Element{"tfoot", ElementKind::Block},
+    Element{"th", ElementKind::Block},           Element{"thead", ElementKind::Block},
+    Element{"title", ElementKind::Hidden},       Element{"tr", ElementKind::Block},
     Element{"ul", ElementKind::Block},
 };
 
@@ -140,6 +142,11 @@ ElementKind KindOfElement(std::string_view lowerName)
         ElementKeys.begin(), ElementKeys.end(), key,
         [](const ElementKey &element, ElementName wanted) { return element.key < wanted; });
     return found != ElementKeys.end() && found->key == key ? found->kind : ElementKind::Inline;
+}
+
+bool Separates(ElementKind kind)
+{
+    return kind == ElementKind::Block || kind == ElementKind::HiddenFrame;
 }
 
 struct NamedReference
@@ -517,12 +524,10 @@ private:
         }
         at = tagEnd;
         const ElementKind kind = KindOfElement(lowerName);
-        if (kind == ElementKind::Hidden) {
+        if (kind == ElementKind::Hidden || kind == ElementKind::HiddenFrame) {
             at = HiddenContentEnd(at, end, lowerName);
         }
-        if (kind != ElementKind::Inline) {
-            blankPending = true;
-        }
+        blankPending = blankPending || Separates(kind);
     }
 
     void EndTag(const char *nameStart)
@@ -530,9 +535,7 @@ private:
         const auto [lowerName, nameEnd] = TagName(nameStart);
         const char *const tagEnd = TagEnd(nameEnd, end);
         at = tagEnd != nullptr ? tagEnd : end;
-        if (KindOfElement(lowerName) != ElementKind::Inline) {
-            blankPending = true;
-        }
+        blankPending = blankPending || Separates(KindOfElement(lowerName));
     }
 
     void Reference()
