@@ -31,29 +31,16 @@ struct Reader
 {
     PageText text;
     WordTable words;
-    struct Seen
-    {
-        std::uint32_t lastPagePlusOne = 0;
-        std::uint32_t pageCount = 0;
-    };
-    // Per word of words.
-    std::vector<Seen> seen;
 
     void Read(std::size_t page, const QByteArray &html, Chunk &chunk)
     {
         const std::string_view lowered = text.Lowered(html);
         for (std::size_t start = 0; start < lowered.size();) {
             const std::size_t blank = std::min(lowered.find(' ', start), lowered.size());
-            const std::uint32_t number = words.Add(lowered.substr(start, blank - start));
+            const auto added = words.Add(lowered.substr(start, blank - start), std::uint32_t(page));
             start = blank + 1;
-            if (number == seen.size()) {
-                seen.emplace_back();
-            }
-            Seen &word = seen[number];
-            if (word.lastPagePlusOne != page + 1) {
-                word.lastPagePlusOne = std::uint32_t(page + 1);
-                ++word.pageCount;
-                VarInt::Append(number, chunk.codes);
+            if (added.firstOnPage) {
+                VarInt::Append(added.number, chunk.codes);
             }
         }
         chunk.pageEnds.push_back(chunk.codes.size());
@@ -175,9 +162,9 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
         std::vector<std::uint32_t> &numbers = finalNumbers[thread];
         numbers.resize(reader.words.Size());
         for (std::uint32_t word = 0; word < reader.words.Size(); ++word) {
-            numbers[word] = all.Add(reader.words.Word(word));
+            numbers[word] = all.Add(reader.words.Word(word), 0).number;
             pageCounts.resize(all.Size(), 0);
-            pageCounts[numbers[word]] += reader.seen[word].pageCount;
+            pageCounts[numbers[word]] += reader.words.PageCount(word);
         }
     }
     std::vector<std::uint32_t> byCount(all.Size());

@@ -40,29 +40,45 @@ std::uint64_t WordTable::Hash(const Head &head, std::string_view word)
     return hash;
 }
 
-std::uint32_t WordTable::Add(std::string_view word)
+std::size_t WordTable::SlotOf(std::string_view word, const Head &head) const
 {
-    const Head head = HeadOf(word);
-    const std::uint64_t hash = Hash(head, word);
     const std::size_t mask = table.size() - 1;
-    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
-        Slot &slot = table[index];
-        if (slot.numberPlusOne == 0) {
-            const auto number = std::uint32_t(ends.size());
-            text.append(word);
-            ends.push_back(text.size());
-            slot = {number + 1, std::uint32_t(word.size()), hash, head};
-            if (ends.size() * 2 > table.size()) {
-                Grow();
-            }
-            return number;
-        }
-        if (slot.hash == hash && slot.size == word.size() && slot.head == head &&
-            (word.size() <= HeadSize ||
-             Word(slot.numberPlusOne - 1).substr(HeadSize) == word.substr(HeadSize))) {
-            return slot.numberPlusOne - 1;
+    for (std::size_t index = Hash(head, word) & mask;; index = (index + 1) & mask) {
+        const Slot &slot = table[index];
+        if (slot.numberPlusOne == 0 ||
+            (slot.size == word.size() && slot.head[0] == head[0] && slot.head[1] == head[1] &&
+             (word.size() <= HeadSize ||
+              Word(slot.numberPlusOne - 1).substr(HeadSize) == word.substr(HeadSize)))) {
+            return index;
         }
     }
+}
+
+WordTable::Added WordTable::Add(std::string_view word, std::uint32_t page)
+{
+    const Head head = HeadOf(word);
+    Slot *slot = &table[SlotOf(word, head)];
+    if (slot->numberPlusOne == 0) {
+        text.append(word);
+        ends.push_back(text.size());
+        *slot = {std::uint32_t(ends.size()), std::uint32_t(word.size()), 0, 0, head};
+        if (ends.size() * 2 > table.size()) {
+            Grow();
+            slot = &table[SlotOf(word, head)];
+        }
+    }
+    const bool firstOnPage = slot->lastPagePlusOne != page + 1;
+    if (firstOnPage) {
+        slot->lastPagePlusOne = page + 1;
+        ++slot->pageCount;
+    }
+    return {slot->numberPlusOne - 1, firstOnPage};
+}
+
+std::uint32_t WordTable::PageCount(std::uint32_t number) const
+{
+    const Head head = HeadOf(Word(number));
+    return table[SlotOf(Word(number), head)].pageCount;
 }
 
 void WordTable::Grow()
@@ -73,7 +89,7 @@ void WordTable::Grow()
         if (slot.numberPlusOne == 0) {
             continue;
         }
-        std::size_t index = slot.hash & mask;
+        std::size_t index = Hash(slot.head, Word(slot.numberPlusOne - 1)) & mask;
         while (grown[index].numberPlusOne != 0) {
             index = (index + 1) & mask;
         }
