@@ -45,6 +45,7 @@ const BookRepository &Books()
 std::vector<std::span<const QentoItem>> EntriesOfBooks()
 {
     std::vector<std::span<const QentoItem>> entries;
+    entries.reserve(BookRepository::AllBooks.size());
     for (const Book book : BookRepository::AllBooks) {
         entries.push_back(Books().Items(book));
     }

@@ -123,7 +123,7 @@ void TestPageText::readsALargePageWhole()
     // 5 MB of paragraphs, with a last word that must not be lost at any buffer's end.
     QByteArray page;
     const QByteArray paragraph = "<p>Die Leber speichert das Blut &amp; &auml;&szlig;</p>\n";
-    while (page.size() < 5 * 1024 * 1024) {
+    while (page.size() < qsizetype(5) * 1024 * 1024) {
         page += paragraph;
     }
     page += "<p>Schluss</p>";

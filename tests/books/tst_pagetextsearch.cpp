@@ -93,6 +93,7 @@ Result LiteralMatching(const std::vector<std::span<const QentoItem>> &books,
 std::vector<std::string> LoweredTexts(const std::vector<QByteArray> &pages)
 {
     std::vector<std::string> texts;
+    texts.reserve(pages.size());
     PageText text;
     for (const QByteArray &page : pages) {
         texts.emplace_back(text.Lowered(page));

@@ -67,10 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         entries[page].Docid = qint64(page);
     }
 
-    PageTextSearch search({entries}, [&pages](QStringView name) {
-        const qsizetype page = name.left(name.indexOf(u'_')).toLongLong();
-        return pages[std::size_t(page)];
-    });
+    // One thread: threads add nothing to check here but time.
+    PageTextSearch search(
+        {entries},
+        [&pages](QStringView name) {
+            const qsizetype page = name.left(name.indexOf(u'_')).toLongLong();
+            return pages[std::size_t(page)];
+        },
+        1);
     const auto result = search.Matching(query, {});
     Check(result.has_value() && *result == literal);
     return 0;

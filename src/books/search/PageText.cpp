@@ -25,7 +25,7 @@ constexpr std::array<ByteKind, 256> Kinds = [] {
         kinds[byte] = ByteKind::High;
     }
     for (const char blank : {' ', '\t', '\n', '\f', '\r'}) {
-        kinds[std::size_t(blank)] = ByteKind::Blank;
+        kinds[static_cast<unsigned char>(blank)] = ByteKind::Blank;
     }
     kinds['<'] = ByteKind::Markup;
     kinds['&'] = ByteKind::Reference;

@@ -34,8 +34,8 @@ public:
 
     // No pages.
     PageTextIndex() = default;
-    // words holds each word followed by a blank, in the order of their numbers.
-    PageTextIndex(std::size_t pageCount, std::string words, Pages pages);
+    // wordList holds each word followed by a blank, in the order of their numbers.
+    PageTextIndex(std::size_t totalPages, std::string wordList, Pages wordPages);
 
     static std::size_t BitmapSize(std::size_t pageCount) { return (pageCount + 63) / 64; }
     // Whether a word on pageCount of totalPages pages takes less room as a bitmap.

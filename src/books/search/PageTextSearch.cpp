@@ -16,9 +16,10 @@ void PageTextSearch::Prepare(std::function<void()> whenReady)
         return;
     }
     state = State::Preparing;
-    preparation = std::jthread([this, whenReady = std::move(whenReady)](std::stop_token stop) {
-        RunPreparation(stop, whenReady);
-    });
+    preparation =
+        std::jthread([this, whenReady = std::move(whenReady)](const std::stop_token &stop) {
+            RunPreparation(stop, whenReady);
+        });
 }
 
 void PageTextSearch::RunPreparation(const std::stop_token &stop,

@@ -30,8 +30,8 @@ public:
     // Per book, in the order given, the indices of its matching entries, ascending.
     using Result = std::vector<std::vector<std::size_t>>;
 
-    // books' entries must outlive this object.
-    PageTextSearch(std::vector<std::span<const QentoItem>> books, PageReader readPage,
+    // The entries must outlive this object.
+    PageTextSearch(std::vector<std::span<const QentoItem>> entriesOfBooks, PageReader reader,
                    unsigned threadCount = std::max(std::thread::hardware_concurrency(), 1U));
     // Stops a preparation still running and waits for it.
     ~PageTextSearch() = default;
