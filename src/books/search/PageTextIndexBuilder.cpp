@@ -74,10 +74,12 @@ void OnThreads(unsigned threadCount, std::stop_source &stopAll,
 }
 
 // Sorts the words of the chunks, in page order, by word: finalNumbers maps each chunk's
-// reader's numbers to the final ones, which number the words by falling page count.
+// reader's numbers to the final ones, which number the words by falling page count. Stops
+// early, with part of the pages, when stop is requested.
 PageTextIndex::Pages WordPages(std::vector<Chunk> &chunks, const std::vector<unsigned> &readerOf,
                                const std::vector<std::vector<std::uint32_t>> &finalNumbers,
-                               const std::vector<std::uint32_t> &pageCounts, std::size_t pageCount)
+                               const std::vector<std::uint32_t> &pageCounts, std::size_t pageCount,
+                               const std::stop_token &stop)
 {
     PageTextIndex::Pages pages;
     const std::size_t bitmapSize = PageTextIndex::BitmapSize(pageCount);
@@ -95,7 +97,8 @@ PageTextIndex::Pages WordPages(std::vector<Chunk> &chunks, const std::vector<uns
     const auto setBit = [](std::uint64_t *bitmap, std::size_t bit) {
         bitmap[bit / 64] |= std::uint64_t(1) << (bit % 64);
     };
-    for (std::size_t chunkNumber = 0; chunkNumber < chunks.size(); ++chunkNumber) {
+    for (std::size_t chunkNumber = 0; chunkNumber < chunks.size() && !stop.stop_requested();
+         ++chunkNumber) {
         Chunk &chunk = chunks[chunkNumber];
         const std::vector<std::uint32_t> &numbers = finalNumbers[readerOf[chunkNumber]];
         const auto *const start = reinterpret_cast<const unsigned char *>(chunk.codes.data());
@@ -187,7 +190,8 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
         }
     }
     readers.clear();
-    PageTextIndex::Pages pages = WordPages(chunks, readerOf, finalNumbers, countOfRank, pageCount);
+    PageTextIndex::Pages pages =
+        WordPages(chunks, readerOf, finalNumbers, countOfRank, pageCount, stopping);
     if (stopping.stop_requested()) {
         return std::nullopt;
     }
