@@ -491,7 +491,8 @@ private:
             at = CommentEnd(next + 3, end);
         } else if (*next == '!' || *next == '?' || *next == '/') {
             // Declarations, processing instructions and broken end tags: up to the next '>'.
-            at = std::min(Find(next, end, '>') + 1, end);
+            const char *const close = Find(next, end, '>');
+            at = close == end ? end : close + 1;
         } else {
             PutCodePoint(U'<');
             ++at;
