@@ -1,4 +1,5 @@
 #include "BenchArchive.h"
+#include "BookLibrary.h"
 #include "BookRepository.h"
 #include "ComparisonReporter.h"
 #include "DataArchive.h"
@@ -29,7 +30,7 @@ const QStringList &PageNames()
         std::shuffle(docids.begin(), docids.end(), random);
         QStringList sample;
         for (std::size_t i = 0; i < std::min<std::size_t>(docids.size(), 1000); ++i) {
-            sample << QString::number(docids[i]) + QStringLiteral("_de.html");
+            sample << BookLibrary::PageName(docids[i]);
         }
         return sample;
     }();

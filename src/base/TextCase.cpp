@@ -113,6 +113,8 @@ char *LowerInto(QStringView text, char *out)
     return out;
 }
 
+} // namespace
+
 char *LowerInto(std::string_view utf8, char *out)
 {
     const auto *read = reinterpret_cast<const unsigned char *>(utf8.data());
@@ -128,8 +130,10 @@ char *LowerInto(std::string_view utf8, char *out)
     return out;
 }
 
-// No unit of text, UTF-8 byte or UTF-16 unit, lowers to more than this many UTF-8 bytes.
-constexpr std::size_t LongestLoweredPerUnit = 4;
+namespace {
+
+// Beside the UTF-16 form above, for AppendTo to choose from.
+using TextCase::LowerInto;
 
 template <typename Text, typename Buffer> void AppendTo(Text text, Buffer &out)
 {

@@ -23,6 +23,12 @@ void AppendLowered(std::string_view utf8, QByteArray &out);
 // append first takes room for its text's longest possible lowered form.
 std::size_t RoomToAppendLowered(std::size_t totalSize, std::size_t longestSize);
 
+// No unit of text, UTF-8 byte or UTF-16 unit, lowers to more than this many UTF-8 bytes.
+constexpr std::size_t LongestLoweredPerUnit = 4;
+// Writes utf8 lowered at out, which has room for LongestLoweredPerUnit bytes per byte of utf8,
+// and returns the end of what it wrote: for callers that manage their own buffer.
+char *LowerInto(std::string_view utf8, char *out);
+
 std::string Lowered(QStringView text);
 std::string Lowered(std::string_view utf8);
 

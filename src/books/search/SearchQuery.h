@@ -15,6 +15,11 @@ public:
     // Whether lowered holds every word; never for an empty search text or an empty lowered.
     bool Matches(std::string_view lowered) const;
 
+    // Whether the search text was empty, which no text matches.
+    bool IsEmpty() const { return empty; }
+    // The lowered non-empty words, each of which a matching text contains.
+    const std::vector<std::string> &Words() const { return words; }
+
     // Whether there is a word that every matching text must contain (false for a text of
     // blanks only, which every non-empty text matches).
     bool HasKeyWord() const { return !words.empty(); }

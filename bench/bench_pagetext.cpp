@@ -1,0 +1,321 @@
+// The search of every page's text on the generated archive: the first search after start, its
+// preparation included, later two-word searches, and the memory the prepared search holds,
+// against the literal way of reading, extracting, lowering and searching each page in turn.
+#include "BenchArchive.h"
+#include "BookLibrary.h"
+#include "BookRepository.h"
+#include "ComparisonReporter.h"
+#include "DataArchive.h"
+#include "PageText.h"
+#include "PageTextIndexBuilder.h"
+#include "PageTextSearch.h"
+#include "SearchQuery.h"
+
+#include <QElapsedTimer>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <malloc.h>
+#include <thread>
+
+using GlobalModule::Book;
+
+namespace {
+
+// Searches of two words, as a student types them: rare and common, joined and apart.
+const std::array<QStringView, 8> TwoWordSearches{
+    u"leber-qi-stagnation ingwer",
+    u"milz feuchtigkeit",
+    u"hitze nieren",
+    u"kälte abneigung",
+    u"Leber Blut",
+    u"yang mangel",
+    u"Ingwer Süßholz",
+    u"qi hitze",
+};
+
+const BookRepository &Books()
+{
+    static const BookRepository books = [] {
+        DataArchive archive(BenchArchivePath());
+        return BookRepository([&archive](QStringView name) { return archive.GetFile(name); });
+    }();
+    return books;
+}
+
+std::vector<std::span<const QentoItem>> EntriesOfBooks()
+{
+    std::vector<std::span<const QentoItem>> entries;
+    entries.reserve(BookTable::Books.size());
+    for (const BookDescription &book : BookTable::Books) {
+        entries.push_back(Books().Items(book.book));
+    }
+    return entries;
+}
+
+QString PageName(const QentoItem &entry)
+{
+    return BookLibrary::PageName(entry.Docid);
+}
+
+// The literal way: every page read, extracted, lowered and searched in turn on one thread.
+PageTextSearch::Result LiteralMatching(DataArchive &archive, const SearchQuery &query,
+                                       qint64 *pageBytes = nullptr)
+{
+    PageTextSearch::Result result;
+    PageText text;
+    for (const BookDescription &book : BookTable::Books) {
+        const auto entries = Books().Items(book.book);
+        auto &matches = result.emplace_back();
+        for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+            const QByteArray html = archive.GetFile(PageName(entries[entry]));
+            if (pageBytes != nullptr) {
+                *pageBytes += html.size();
+            }
+            if (query.Matches(text.Lowered(html))) {
+                matches.push_back(entry);
+            }
+        }
+    }
+    return result;
+}
+
+qint64 PageBytes()
+{
+    static const qint64 bytes = [] {
+        DataArchive archive(BenchArchivePath());
+        qint64 total = 0;
+        LiteralMatching(archive, SearchQuery(u""), &total);
+        return total;
+    }();
+    return bytes;
+}
+
+std::size_t Count(const PageTextSearch::Result &result)
+{
+    std::size_t count = 0;
+    for (const auto &book : result) {
+        count += book.size();
+    }
+    return count;
+}
+
+std::unique_ptr<PageTextSearch> NewSearch(DataArchive &archive)
+{
+    return std::make_unique<PageTextSearch>(
+        EntriesOfBooks(), [&archive](QStringView name) { return archive.GetFile(name); });
+}
+
+// The processor time of all the process's threads, which a busy machine does not inflate.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void FirstSearchOurs(benchmark::State &state)
+{
+    const SearchQuery query(TwoWordSearches[0]);
+    Books();
+    std::vector<double> samples;
+    std::vector<double> cpuSamples;
+    QElapsedTimer timer;
+    for ([[maybe_unused]] auto _ : state) {
+        // A fresh archive and search each time, as after a start.
+        const double cpuStart = ProcessCpuMs();
+        timer.start();
+        DataArchive archive(BenchArchivePath());
+        auto search = NewSearch(archive);
+        const auto result = search->Matching(query, {});
+        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpuSamples.push_back(ProcessCpuMs() - cpuStart);
+        state.counters["matches"] = double(Count(*result));
+        state.PauseTiming();
+        search.reset();
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = MedianMs(samples);
+    state.counters["cpu_ms"] = MedianMs(cpuSamples);
+}
+
+// The floor under the first search: every page read through the archive, nothing more, on as
+// many threads as the search prepares on.
+void ReadAllPages(benchmark::State &state)
+{
+    std::vector<QString> names;
+    for (const BookDescription &book : BookTable::Books) {
+        for (const QentoItem &entry : Books().Items(book.book)) {
+            names.push_back(PageName(entry));
+        }
+    }
+    std::vector<double> samples;
+    std::vector<double> cpuSamples;
+    QElapsedTimer timer;
+    for ([[maybe_unused]] auto _ : state) {
+        const double cpuStart = ProcessCpuMs();
+        timer.start();
+        DataArchive archive(BenchArchivePath());
+        std::atomic<std::size_t> next = 0;
+        {
+            std::vector<std::jthread> threads;
+            for (unsigned thread = 0; thread < std::max(std::thread::hardware_concurrency(), 1U);
+                 ++thread) {
+                threads.emplace_back([&] {
+                    for (std::size_t page = next++; page < names.size(); page = next++) {
+                        benchmark::DoNotOptimize(archive.GetFile(names[page]));
+                    }
+                });
+            }
+        }
+        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpuSamples.push_back(ProcessCpuMs() - cpuStart);
+    }
+    state.counters["median_ms"] = MedianMs(samples);
+    state.counters["cpu_ms"] = MedianMs(cpuSamples);
+}
+
+// A sample of pages held in memory, so that the parts after reading can be timed alone.
+const std::vector<QByteArray> &SamplePages()
+{
+    static const std::vector<QByteArray> pages = [] {
+        DataArchive archive(BenchArchivePath());
+        std::vector<QByteArray> sample;
+        const auto entries = Books().Items(Book::Arzneimittel);
+        for (std::size_t entry = 0; entry < std::min<std::size_t>(entries.size(), 10000); ++entry) {
+            sample.push_back(archive.GetFile(PageName(entries[entry])));
+        }
+        return sample;
+    }();
+    return pages;
+}
+
+qint64 SampleBytes()
+{
+    qint64 bytes = 0;
+    for (const QByteArray &page : SamplePages()) {
+        bytes += page.size();
+    }
+    return bytes;
+}
+
+// Extraction alone, on one thread.
+void ExtractPages(benchmark::State &state)
+{
+    PageText text;
+    SamplePages();
+    for ([[maybe_unused]] auto _ : state) {
+        for (const QByteArray &page : SamplePages()) {
+            benchmark::DoNotOptimize(text.Lowered(page).data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * SampleBytes());
+}
+
+// Extraction, taking apart into words and sorting them by word, on one thread.
+void IndexPages(benchmark::State &state)
+{
+    const auto &pages = SamplePages();
+    for ([[maybe_unused]] auto _ : state) {
+        benchmark::DoNotOptimize(PageTextIndexBuilder::Build(
+            pages.size(), [&pages](std::size_t page) { return pages[page]; }, 1, {}));
+    }
+    state.SetBytesProcessed(state.iterations() * SampleBytes());
+}
+
+void LiteralSearch(benchmark::State &state, std::span<const QStringView> searches)
+{
+    Books();
+    DataArchive archive(BenchArchivePath());
+    std::vector<double> samples;
+    std::vector<double> cpuSamples;
+    QElapsedTimer timer;
+    std::size_t next = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const SearchQuery query(searches[next++ % searches.size()]);
+        const double cpuStart = ProcessCpuMs();
+        timer.start();
+        const auto result = LiteralMatching(archive, query);
+        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpuSamples.push_back(ProcessCpuMs() - cpuStart);
+        state.counters["matches"] = double(Count(result));
+    }
+    state.counters["median_ms"] = MedianMs(samples);
+    state.counters["cpu_ms"] = MedianMs(cpuSamples);
+}
+
+void FirstSearchLiteral(benchmark::State &state)
+{
+    LiteralSearch(state, std::span(TwoWordSearches).first(1));
+}
+
+void LaterSearchLiteral(benchmark::State &state)
+{
+    LiteralSearch(state, TwoWordSearches);
+}
+
+// Large blocks are mapped on their own and counted apart.
+std::size_t HeapInUse()
+{
+    malloc_trim(0);
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+void LaterSearchOurs(benchmark::State &state)
+{
+    Books();
+    const auto pageBytes = double(PageBytes());
+    DataArchive archive(BenchArchivePath());
+    // Opened before the heap is measured: its name directory is the archive's, not the search's.
+    archive.GetFile(PageName(Books().Items(Book::Arzneimittel).front()));
+    const std::size_t before = HeapInUse();
+    auto search = NewSearch(archive);
+    search->Matching(SearchQuery(u"qi"), {});
+    const std::size_t heldHeap = HeapInUse() - before;
+
+    std::vector<double> samples;
+    QElapsedTimer timer;
+    std::size_t next = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()]);
+        timer.start();
+        const auto result = search->Matching(query, {});
+        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["median_ms"] = MedianMs(samples);
+    state.counters["pages_MB"] = pageBytes / 1e6;
+    state.counters["held_MB"] = double(search->HeldBytes()) / 1e6;
+    state.counters["held_per_page_byte"] = double(search->HeldBytes()) / pageBytes;
+    state.counters["heap_MB"] = double(heldHeap) / 1e6;
+    state.counters["heap_per_page_byte"] = double(heldHeap) / pageBytes;
+}
+
+} // namespace
+
+BENCHMARK(FirstSearchOurs)
+    ->Name("FirstPageTextSearch/Ours")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSearchLiteral)
+    ->Name("FirstPageTextSearch/Literal")
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtractPages)->Name("ExtractPages")->Unit(benchmark::kMillisecond);
+// Its work runs on a thread of its own.
+BENCHMARK(IndexPages)->Name("IndexPages")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAllPages)->Name("ReadAllPages")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LaterSearchOurs)
+    ->Name("LaterPageTextSearch/Ours")
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LaterSearchLiteral)
+    ->Name("LaterPageTextSearch/Literal")
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return RunComparedBenchmarks(argc, argv);
+}

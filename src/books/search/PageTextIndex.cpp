@@ -1,0 +1,103 @@
+#include "PageTextIndex.h"
+
+#include "SearchQuery.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// How many words of the list a search looks at between two checks for being stopped.
+constexpr std::size_t WordsBetweenChecks = 4096;
+
+void SetBit(std::vector<std::uint64_t> &bitmap, std::size_t bit)
+{
+    bitmap[bit / 64] |= std::uint64_t(1) << (bit % 64);
+}
+
+} // namespace
+
+PageTextIndex::PageTextIndex(std::size_t totalPages, std::string wordList, Pages wordPages)
+    : pageCount(totalPages), words(std::move(wordList)), pages(std::move(wordPages))
+{
+    for (std::size_t at = words.find(' '); at != std::string::npos; at = words.find(' ', at + 1)) {
+        wordEnds.push_back(at);
+    }
+}
+
+std::optional<std::vector<std::size_t>>
+PageTextIndex::MatchingPages(const SearchQuery &query, const std::stop_token &stop) const
+{
+    std::vector<std::size_t> matches;
+    if (query.IsEmpty()) {
+        return matches;
+    }
+    std::vector<std::string> distinct = query.Words();
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    // Every page with text holds a search of blanks only; each word narrows it down.
+    std::vector<std::uint64_t> found = pages.withText;
+    std::vector<std::uint64_t> ofWord(found.size());
+    for (const std::string &queryWord : distinct) {
+        std::fill(ofWord.begin(), ofWord.end(), 0);
+        if (!AddPagesOf(queryWord, ofWord, stop)) {
+            return std::nullopt;
+        }
+        bool any = false;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            found[i] &= ofWord[i];
+            any = any || found[i] != 0;
+        }
+        if (!any) {
+            return matches;
+        }
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        for (std::uint64_t bits = found[i]; bits != 0; bits &= bits - 1) {
+            matches.push_back(i * 64 + std::size_t(std::countr_zero(bits)));
+        }
+    }
+    return matches;
+}
+
+bool PageTextIndex::AddPagesOf(const std::string &queryWord, std::vector<std::uint64_t> &bitmap,
+                               const std::stop_token &stop) const
+{
+    const std::size_t bitmapSize = BitmapSize(pageCount);
+    std::size_t word = 0;
+    std::size_t sinceCheck = 0;
+    for (std::size_t hit = words.find(queryWord); hit != std::string::npos;) {
+        // No hit runs over a blank, so it lies within the word whose blank comes next; hits
+        // come in ascending order, so the word is found by walking on.
+        while (wordEnds[word] < hit) {
+            ++word;
+        }
+        if (word < pages.denseWords) {
+            const auto *const own = pages.bitmaps.data() + word * bitmapSize;
+            for (std::size_t i = 0; i < bitmapSize; ++i) {
+                bitmap[i] |= own[i];
+            }
+        } else {
+            const std::size_t list = word - pages.denseWords;
+            for (std::size_t at = pages.listStarts[list]; at < pages.listStarts[list + 1]; ++at) {
+                SetBit(bitmap, pages.lists[at]);
+            }
+        }
+        if (++sinceCheck == WordsBetweenChecks) {
+            if (stop.stop_requested()) {
+                return false;
+            }
+            sinceCheck = 0;
+        }
+        hit = words.find(queryWord, wordEnds[word] + 1);
+    }
+    return !stop.stop_requested();
+}
+
+std::size_t PageTextIndex::HeldBytes() const
+{
+    return sizeof *this + words.capacity() + wordEnds.capacity() * sizeof(std::size_t) +
+           (pages.bitmaps.capacity() + pages.withText.capacity()) * sizeof(std::uint64_t) +
+           pages.lists.capacity() * sizeof(std::uint32_t) +
+           pages.listStarts.capacity() * sizeof(std::size_t);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+class SearchQuery;
+
+// The words of every page, prepared so that a search reads neither pages nor their text. A
+// query word never holds a blank and a page's lowered text is its words separated by single
+// blanks, so a page holds a query word exactly when one of its words does. A search therefore
+// finds the query words in the short list of all distinct words, and unites the pages of the
+// words that contain each query word. A word on many pages keeps them as one bit per page, one
+// on few as a list of page numbers, whichever is smaller.
+class PageTextIndex
+{
+public:
+    // The pages of the words, numbered by falling page count.
+    struct Pages
+    {
+        // The first denseWords words hold one bitmap each, of wordsPerBitmap() machine words.
+        std::size_t denseWords = 0;
+        std::vector<std::uint64_t> bitmaps;
+        // The ascending pages of each later word w, from listStarts[w - denseWords] up to the
+        // next start.
+        std::vector<std::uint32_t> lists;
+        std::vector<std::size_t> listStarts{0};
+        // One bit per page that has any text.
+        std::vector<std::uint64_t> withText;
+    };
+
+    // No pages.
+    PageTextIndex() = default;
+    // wordList holds each word followed by a blank, in the order of their numbers.
+    PageTextIndex(std::size_t totalPages, std::string wordList, Pages wordPages);
+
+    static std::size_t BitmapSize(std::size_t pageCount) { return (pageCount + 63) / 64; }
+    // Whether a word on pageCount of totalPages pages takes less room as a bitmap.
+    static bool IsDense(std::size_t pageCount, std::size_t totalPages)
+    {
+        return pageCount * sizeof(std::uint32_t) * 8 > totalPages;
+    }
+
+    // The pages, ascending, whose text holds every word of query; empty when the search text
+    // is empty. A search of blanks only finds every page with any text. Nothing when stop is
+    // requested before the search has finished.
+    std::optional<std::vector<std::size_t>> MatchingPages(const SearchQuery &query,
+                                                          const std::stop_token &stop) const;
+
+    // The memory the index holds, in bytes.
+    std::size_t HeldBytes() const;
+
+private:
+    // Ors the pages of every word that contains queryWord into bitmap; false when stop was
+    // requested meanwhile.
+    bool AddPagesOf(const std::string &queryWord, std::vector<std::uint64_t> &bitmap,
+                    const std::stop_token &stop) const;
+
+    std::size_t pageCount = 0;
+    std::string words;
+    // Where each word's blank lies in words, in number order.
+    std::vector<std::size_t> wordEnds;
+    Pages pages;
+};

@@ -1,0 +1,199 @@
+#include "PageTextIndexBuilder.h"
+
+#include "PageText.h"
+#include "VarInt.h"
+#include "WordTable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The distinct words of a run of consecutive pages, as numbers of one reader's table.
+struct Chunk
+{
+    std::size_t firstPage = 0;
+    std::string codes;
+    // Where each page's numbers end in codes; a page's start is the previous page's end.
+    std::vector<std::size_t> pageEnds;
+};
+
+// Small enough that the threads finish together, large enough that taking a run costs nothing.
+constexpr std::size_t PagesPerChunk = 256;
+
+// What one thread learns from the pages it reads.
+struct Reader
+{
+    PageText text;
+    WordTable words;
+
+    void Read(std::size_t page, const QByteArray &html, Chunk &chunk)
+    {
+        const std::string_view lowered = text.Lowered(html);
+        for (std::size_t start = 0; start < lowered.size();) {
+            const std::size_t blank = std::min(lowered.find(' ', start), lowered.size());
+            const auto added = words.Add(lowered.substr(start, blank - start), std::uint32_t(page));
+            start = blank + 1;
+            if (added.firstOnPage) {
+                VarInt::Append(added.number, chunk.codes);
+            }
+        }
+        chunk.pageEnds.push_back(chunk.codes.size());
+    }
+};
+
+// Runs work(thread) on threadCount threads and waits for them; rethrows the first exception
+// one of them threw, after asking the others to stop through stopAll.
+void OnThreads(unsigned threadCount, std::stop_source &stopAll,
+               const std::function<void(unsigned)> &work)
+{
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned thread = 0; thread < threadCount; ++thread) {
+            threads.emplace_back([&, thread] {
+                try {
+                    work(thread);
+                } catch (...) {
+                    const std::lock_guard locker(failureLock);
+                    failure = failure ? failure : std::current_exception();
+                    stopAll.request_stop();
+                }
+            });
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// Sorts the words of the chunks, in page order, by word: finalNumbers maps each chunk's
+// reader's numbers to the final ones, which number the words by falling page count. Stops
+// early, with part of the pages, when stop is requested.
+PageTextIndex::Pages WordPages(std::vector<Chunk> &chunks, const std::vector<unsigned> &readerOf,
+                               const std::vector<std::vector<std::uint32_t>> &finalNumbers,
+                               const std::vector<std::uint32_t> &pageCounts, std::size_t pageCount,
+                               const std::stop_token &stop)
+{
+    PageTextIndex::Pages pages;
+    const std::size_t bitmapSize = PageTextIndex::BitmapSize(pageCount);
+    while (pages.denseWords < pageCounts.size() &&
+           PageTextIndex::IsDense(pageCounts[pages.denseWords], pageCount)) {
+        ++pages.denseWords;
+    }
+    pages.bitmaps.assign(pages.denseWords * bitmapSize, 0);
+    pages.withText.assign(bitmapSize, 0);
+    for (std::size_t word = pages.denseWords; word < pageCounts.size(); ++word) {
+        pages.listStarts.push_back(pages.listStarts.back() + pageCounts[word]);
+    }
+    pages.lists.resize(pages.listStarts.back());
+    std::vector<std::size_t> listEnds(pages.listStarts.begin(), pages.listStarts.end() - 1);
+    const auto setBit = [](std::uint64_t *bitmap, std::size_t bit) {
+        bitmap[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    };
+    for (std::size_t chunkNumber = 0; chunkNumber < chunks.size() && !stop.stop_requested();
+         ++chunkNumber) {
+        Chunk &chunk = chunks[chunkNumber];
+        const std::vector<std::uint32_t> &numbers = finalNumbers[readerOf[chunkNumber]];
+        const auto *const start = reinterpret_cast<const unsigned char *>(chunk.codes.data());
+        const unsigned char *read = start;
+        for (std::size_t page = chunk.firstPage; const std::size_t pageEnd : chunk.pageEnds) {
+            if (read < start + pageEnd) {
+                setBit(pages.withText.data(), page);
+            }
+            while (read < start + pageEnd) {
+                const std::uint32_t word = numbers[VarInt::Next(read)];
+                if (word < pages.denseWords) {
+                    setBit(pages.bitmaps.data() + word * bitmapSize, page);
+                } else {
+                    pages.lists[listEnds[word - pages.denseWords]++] = std::uint32_t(page);
+                }
+            }
+            ++page;
+        }
+        chunk = {};
+    }
+    return pages;
+}
+
+} // namespace
+
+std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
+                                                         const PageSource &readPage,
+                                                         unsigned threadCount,
+                                                         const std::stop_token &stop)
+{
+    threadCount = std::max(threadCount, 1U);
+    const std::size_t chunkCount = (pageCount + PagesPerChunk - 1) / PagesPerChunk;
+    std::vector<Chunk> chunks(chunkCount);
+    std::vector<unsigned> readerOf(chunkCount);
+    std::vector<Reader> readers(threadCount);
+    std::stop_source stopAll;
+    const std::stop_callback forward(stop, [&stopAll] { stopAll.request_stop(); });
+    const std::stop_token stopping = stopAll.get_token();
+
+    std::atomic<std::size_t> nextChunk = 0;
+    OnThreads(threadCount, stopAll, [&](unsigned thread) {
+        for (std::size_t chunk = nextChunk++; chunk < chunkCount && !stopping.stop_requested();
+             chunk = nextChunk++) {
+            readerOf[chunk] = thread;
+            Chunk &run = chunks[chunk];
+            run.firstPage = chunk * PagesPerChunk;
+            const std::size_t end = std::min(pageCount, run.firstPage + PagesPerChunk);
+            for (std::size_t page = run.firstPage; page < end && !stopping.stop_requested();
+                 ++page) {
+                readers[thread].Read(page, readPage(page), run);
+            }
+        }
+    });
+    if (stopping.stop_requested()) {
+        return std::nullopt;
+    }
+
+    // One list of all words, the ones on most pages first, so that they take one byte.
+    WordTable all;
+    std::vector<std::size_t> pageCounts;
+    std::vector<std::vector<std::uint32_t>> finalNumbers(threadCount);
+    for (unsigned thread = 0; thread < threadCount; ++thread) {
+        Reader &reader = readers[thread];
+        std::vector<std::uint32_t> &numbers = finalNumbers[thread];
+        numbers.resize(reader.words.Size());
+        for (std::uint32_t word = 0; word < reader.words.Size(); ++word) {
+            numbers[word] = all.Add(reader.words.Word(word), 0).number;
+            pageCounts.resize(all.Size(), 0);
+            pageCounts[numbers[word]] += reader.words.PageCount(word);
+        }
+    }
+    std::vector<std::uint32_t> byCount(all.Size());
+    std::iota(byCount.begin(), byCount.end(), 0U);
+    std::stable_sort(
+        byCount.begin(), byCount.end(),
+        [&pageCounts](std::uint32_t a, std::uint32_t b) { return pageCounts[a] > pageCounts[b]; });
+    std::vector<std::uint32_t> rank(all.Size());
+    std::vector<std::uint32_t> countOfRank(all.Size());
+    std::string words;
+    for (std::uint32_t place = 0; place < byCount.size(); ++place) {
+        rank[byCount[place]] = place;
+        countOfRank[place] = std::uint32_t(pageCounts[byCount[place]]);
+        words += all.Word(byCount[place]);
+        words += ' ';
+    }
+    for (std::vector<std::uint32_t> &numbers : finalNumbers) {
+        for (std::uint32_t &number : numbers) {
+            number = rank[number];
+        }
+    }
+    readers.clear();
+    PageTextIndex::Pages pages =
+        WordPages(chunks, readerOf, finalNumbers, countOfRank, pageCount, stopping);
+    if (stopping.stop_requested()) {
+        return std::nullopt;
+    }
+    return PageTextIndex(pageCount, std::move(words), std::move(pages));
+}

@@ -1,0 +1,101 @@
+#include "PageTextSearch.h"
+
+#include "BookLibrary.h"
+#include "PageTextIndexBuilder.h"
+
+#include <QString>
+
+PageTextSearch::PageTextSearch(std::vector<std::span<const QentoItem>> entriesOfBooks,
+                               PageReader reader, unsigned threadCount)
+    : books(std::move(entriesOfBooks)), readPage(std::move(reader)), threads(threadCount)
+{}
+
+void PageTextSearch::Prepare(std::function<void()> whenReady)
+{
+    const std::lock_guard locker(lock);
+    if (state != State::Idle) {
+        return;
+    }
+    state = State::Preparing;
+    preparation =
+        std::jthread([this, whenReady = std::move(whenReady)](const std::stop_token &stop) {
+            RunPreparation(stop, whenReady);
+        });
+}
+
+void PageTextSearch::RunPreparation(const std::stop_token &stop,
+                                    const std::function<void()> &whenReady)
+{
+    std::vector<qint64> docids;
+    for (const std::span<const QentoItem> entries : books) {
+        for (const QentoItem &entry : entries) {
+            docids.push_back(entry.Docid);
+        }
+    }
+    const auto pageOf = [this, &docids](std::size_t page) {
+        return readPage(BookLibrary::PageName(docids[page]));
+    };
+    try {
+        std::optional<PageTextIndex> prepared =
+            PageTextIndexBuilder::Build(docids.size(), pageOf, threads, stop);
+        Finish(prepared ? State::Ready : State::Failed, std::move(prepared));
+    } catch (const std::exception &) {
+        // Out of memory, most likely: searches find nothing rather than take the program down.
+        Finish(State::Failed, std::nullopt);
+    }
+    if (whenReady && IsReady()) {
+        whenReady();
+    }
+}
+
+void PageTextSearch::Finish(State finalState, std::optional<PageTextIndex> prepared)
+{
+    {
+        const std::lock_guard locker(lock);
+        if (prepared) {
+            index = std::move(*prepared);
+        }
+        state = finalState;
+    }
+    stateChanged.notify_all();
+}
+
+bool PageTextSearch::IsReady() const
+{
+    const std::lock_guard locker(lock);
+    return state == State::Ready;
+}
+
+std::optional<PageTextSearch::Result> PageTextSearch::Matching(const SearchQuery &query,
+                                                               const std::stop_token &stop)
+{
+    Prepare();
+    {
+        std::unique_lock locker(lock);
+        stateChanged.wait(locker, stop, [this] { return state != State::Preparing; });
+        if (state != State::Ready) {
+            return std::nullopt;
+        }
+    }
+    const auto pages = index.MatchingPages(query, stop);
+    if (!pages) {
+        return std::nullopt;
+    }
+    Result result(books.size());
+    std::size_t book = 0;
+    std::size_t bookStart = 0;
+    for (const std::size_t page : *pages) {
+        while (page >= bookStart + books[book].size()) {
+            bookStart += books[book].size();
+            ++book;
+        }
+        result[book].push_back(page - bookStart);
+    }
+    return result;
+}
+
+std::size_t PageTextSearch::HeldBytes() const
+{
+    const std::lock_guard locker(lock);
+    return state == State::Ready ? index.HeldBytes() : 0;
+}

@@ -1,0 +1,99 @@
+#include "WordTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t FirstSlotCount = 1024;
+// The high and low halves of the full product folded together: every bit of either factor
+// reaches the low bits that pick a slot.
+std::uint64_t Fold(std::uint64_t a, std::uint64_t b)
+{
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = Wide(a) * b;
+    return std::uint64_t(product) ^ std::uint64_t(product >> 64);
+}
+
+constexpr std::uint64_t SeedA = 0xA0761D6478BD642FU;
+constexpr std::uint64_t SeedB = 0xE7037ED1A0B428DBU;
+
+} // namespace
+
+WordTable::WordTable() : table(FirstSlotCount) {}
+
+WordTable::Head WordTable::HeadOf(std::string_view word)
+{
+    Head head{};
+    std::memcpy(head.data(), word.data(), std::min(word.size(), HeadSize));
+    return head;
+}
+
+std::uint64_t WordTable::Hash(const Head &head, std::string_view word)
+{
+    std::uint64_t hash = Fold(head[0] ^ SeedA, head[1] ^ SeedB ^ word.size());
+    for (std::size_t at = HeadSize; at < word.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t piece = 0;
+        std::memcpy(&piece, word.data() + at, std::min(sizeof piece, word.size() - at));
+        hash = Fold(hash ^ piece, SeedB);
+    }
+    return hash;
+}
+
+std::size_t WordTable::SlotOf(std::string_view word, const Head &head) const
+{
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t index = Hash(head, word) & mask;; index = (index + 1) & mask) {
+        const Slot &slot = table[index];
+        if (slot.numberPlusOne == 0 ||
+            (slot.size == word.size() && slot.head[0] == head[0] && slot.head[1] == head[1] &&
+             (word.size() <= HeadSize ||
+              Word(slot.numberPlusOne - 1).substr(HeadSize) == word.substr(HeadSize)))) {
+            return index;
+        }
+    }
+}
+
+WordTable::Added WordTable::Add(std::string_view word, std::uint32_t page)
+{
+    const Head head = HeadOf(word);
+    Slot *slot = &table[SlotOf(word, head)];
+    if (slot->numberPlusOne == 0) {
+        text.append(word);
+        ends.push_back(text.size());
+        *slot = {std::uint32_t(ends.size()), std::uint32_t(word.size()), 0, 0, head};
+        if (ends.size() * 2 > table.size()) {
+            Grow();
+            slot = &table[SlotOf(word, head)];
+        }
+    }
+    const bool firstOnPage = slot->lastPagePlusOne != page + 1;
+    if (firstOnPage) {
+        slot->lastPagePlusOne = page + 1;
+        ++slot->pageCount;
+    }
+    return {slot->numberPlusOne - 1, firstOnPage};
+}
+
+std::uint32_t WordTable::PageCount(std::uint32_t number) const
+{
+    const Head head = HeadOf(Word(number));
+    return table[SlotOf(Word(number), head)].pageCount;
+}
+
+void WordTable::Grow()
+{
+    std::vector<Slot> grown(table.size() * 2);
+    const std::size_t mask = grown.size() - 1;
+    for (const Slot &slot : table) {
+        if (slot.numberPlusOne == 0) {
+            continue;
+        }
+        std::size_t index = Hash(slot.head, Word(slot.numberPlusOne - 1)) & mask;
+        while (grown[index].numberPlusOne != 0) {
+            index = (index + 1) & mask;
+        }
+        grown[index] = slot;
+    }
+    table.swap(grown);
+}

@@ -1,0 +1,343 @@
+#include "BookLibrary.h"
+#include "BookRepository.h"
+#include "DataArchive.h"
+#include "PageText.h"
+#include "PageTextSearch.h"
+#include "SearchQuery.h"
+
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <future>
+#include <latch>
+
+namespace {
+
+using Result = PageTextSearch::Result;
+
+// Two small books; a page is read by its entry's Docid, and Docids without a page are missing.
+struct Library
+{
+    std::vector<std::vector<QentoItem>> books;
+    QHash<QString, QByteArray> pages;
+
+    std::vector<std::span<const QentoItem>> Books() const { return {books.begin(), books.end()}; }
+    PageTextSearch::PageReader Reader() const
+    {
+        return [this](QStringView name) { return pages.value(name.toString()); };
+    }
+};
+
+QentoItem EntryOf(qint64 docid)
+{
+    QentoItem entry;
+    entry.Docid = docid;
+    entry.Id = docid;
+    return entry;
+}
+
+// Book 0: pages 100 to 107; book 1: pages 200 and 201. Page 103 is missing.
+const Library &Pages()
+{
+    static const Library library = [] {
+        Library pages;
+        pages.books = {{}, {}};
+        const std::vector<std::pair<qint64, QByteArray>> book0{
+            {100, "<p>Die <b>Leber</b>-Qi-Stagnation l&ouml;sen</p>"},
+            {101, "<p>Ingwer</p><p>Wurzel</p>"},
+            {102, "<script>var ingwer;</script><style>.leber { }</style><p>Milz</p>"},
+            {103, {}},
+            {104, "<html><body><!-- Leber --></body></html>"},
+            {105, "<p>S&Uuml;SSHOLZ und Gr&uuml;ner Tee</p>"},
+            {106, "<script>{uikitjs}</script><p>{uikitcss}Text</p>"},
+            {107, "<title>Leber</title><p>Qi&nbsp;Mangel</p>"},
+        };
+        for (const auto &[docid, html] : book0) {
+            pages.books[0].push_back(EntryOf(docid));
+            if (!html.isNull()) {
+                pages.pages.insert(BookLibrary::PageName(docid), html);
+            }
+        }
+        for (const auto &[docid, html] : std::vector<std::pair<qint64, QByteArray>>{
+                 {200, "<table><tr><td>Leber</td><td>Qi</td></tr></table>"},
+                 {201, "Leber<i>Qi</i>"}}) {
+            pages.books[1].push_back(EntryOf(docid));
+            pages.pages.insert(BookLibrary::PageName(docid), html);
+        }
+        return pages;
+    }();
+    return library;
+}
+
+// The literal way: every page read, extracted, lowered and searched on its own.
+Result LiteralMatching(const std::vector<std::span<const QentoItem>> &books,
+                       const PageTextSearch::PageReader &readPage, const SearchQuery &query)
+{
+    Result result(books.size());
+    PageText text;
+    for (std::size_t book = 0; book < books.size(); ++book) {
+        for (std::size_t entry = 0; entry < books[book].size(); ++entry) {
+            const QByteArray html = readPage(BookLibrary::PageName(books[book][entry].Docid));
+            if (query.Matches(text.Lowered(html))) {
+                result[book].push_back(entry);
+            }
+        }
+    }
+    return result;
+}
+
+// Lowered texts of pages, for taking search words from.
+std::vector<std::string> LoweredTexts(const std::vector<QByteArray> &pages)
+{
+    std::vector<std::string> texts;
+    texts.reserve(pages.size());
+    PageText text;
+    for (const QByteArray &page : pages) {
+        texts.emplace_back(text.Lowered(page));
+    }
+    return texts;
+}
+
+// A search of one to three words cut from texts: whole words, pieces of them and pieces
+// running over a blank, some in upper case, now and then a word found nowhere.
+QString RandomSearch(const std::vector<std::string> &texts, QRandomGenerator &random)
+{
+    QStringList words;
+    const int wordCount = random.bounded(1, 4);
+    for (int i = 0; i < wordCount; ++i) {
+        const std::string &text = texts[random.bounded(qsizetype(texts.size()))];
+        if (text.empty() || random.bounded(10) == 0) {
+            words << QStringLiteral("gibtesnicht");
+            continue;
+        }
+        const auto start = std::size_t(random.bounded(qsizetype(text.size())));
+        const auto length = std::size_t(random.bounded(1, 12));
+        QString word = QString::fromUtf8(text.substr(start, length));
+        if (random.bounded(3) == 0) {
+            word = word.toUpper();
+        }
+        words << word.split(u' ', Qt::SkipEmptyParts);
+    }
+    return words.join(u' ');
+}
+
+void CompareWithLiteral(PageTextSearch &search,
+                        const std::vector<std::span<const QentoItem>> &books,
+                        const PageTextSearch::PageReader &readPage, const QStringList &searches)
+{
+    for (const QString &searchText : searches) {
+        const SearchQuery query(searchText);
+        const auto ours = search.Matching(query, {});
+        QVERIFY(ours.has_value());
+        if (*ours != LiteralMatching(books, readPage, query)) {
+            QFAIL(qPrintable(
+                QStringLiteral("differs from the literal search for \"%1\"").arg(searchText)));
+        }
+    }
+}
+
+// Pieces of pages that touch every rule of the extraction, joined at random.
+QByteArray RandomPage(QRandomGenerator &random)
+{
+    static const std::array<QByteArrayView, 30> pieces{
+        "Leber",     "Qi",     "-",      " ",      "Stagnation", "<b>",
+        "</b>",      "<p>",    "</p>",   "<br>",   "<td>",       "&auml;",
+        "&Ouml;",    "&#223;", "&#xC4;", "&nbsp;", "&amp",       "<!-- Milz ",
+        "-->",       "\xc3",   "\xa4",   "\xff",   "<script>",   "</script>",
+        "{uikitjs}", "{uikit", "js}",    "ÄÖÜ",    "İ",          "<a href=\"",
+    };
+    QByteArray page;
+    const int count = random.bounded(0, 40);
+    for (int i = 0; i < count; ++i) {
+        page += pieces[random.bounded(qsizetype(pieces.size()))];
+    }
+    return page;
+}
+
+} // namespace
+
+class TestPageTextSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findsEntriesByTheirPageText_data();
+    void findsEntriesByTheirPageText();
+    void waitsForPreparation();
+    void aStoppedSearchGivesNothing();
+    void aNewSearchReplacesARunningOne();
+    void matchesTheLiteralSearchOnAGeneratedArchive();
+    void matchesTheLiteralSearchOnRandomPages();
+};
+
+void TestPageTextSearch::findsEntriesByTheirPageText_data()
+{
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<Result>("expected");
+
+    QTest::newRow("word in markup") << "leber" << Result{{0}, {0, 1}};
+    QTest::newRow("case folded") << "LEBER-QI" << Result{{0}, {}};
+    QTest::newRow("inline tags join") << "leberqi" << Result{{}, {1}};
+    QTest::newRow("cells separate") << "leber qi" << Result{{0}, {0, 1}};
+    QTest::newRow("words of two blocks") << "ingwer wurzel" << Result{{1}, {}};
+    QTest::newRow("not across blocks") << "ingwerwurzel" << Result{{}, {}};
+    QTest::newRow("not in scripts") << "ingwer" << Result{{1}, {}};
+    QTest::newRow("not in styles or comments") << "milz leber" << Result{{}, {}};
+    QTest::newRow("umlaut by reference") << "lösen" << Result{{0}, {}};
+    QTest::newRow("umlaut in upper case") << "GRÜNER süssholz" << Result{{5}, {}};
+    QTest::newRow("every word needed") << "leber ingwer" << Result{{}, {}};
+    QTest::newRow("repeated word") << "qi qi" << Result{{0, 7}, {0, 1}};
+    QTest::newRow("no-break space") << "qi\u00a0mangel" << Result{{7}, {}};
+    QTest::newRow("not in the title") << "leber mangel" << Result{{}, {}};
+    QTest::newRow("no marker") << "uikitjs" << Result{{}, {}};
+    QTest::newRow("no marker either") << "{uikitcss}" << Result{{}, {}};
+    QTest::newRow("text beside a marker") << "text" << Result{{6}, {}};
+    QTest::newRow("empty search") << "" << Result{{}, {}};
+    QTest::newRow("blanks: every page with text") << "  " << Result{{0, 1, 2, 5, 6, 7}, {0, 1}};
+}
+
+void TestPageTextSearch::findsEntriesByTheirPageText()
+{
+    QFETCH(QString, searchText);
+    QFETCH(Result, expected);
+    PageTextSearch search(Pages().Books(), Pages().Reader());
+    const auto result = search.Matching(SearchQuery(searchText), {});
+    QVERIFY(result.has_value());
+    QCOMPARE(*result, expected);
+    QCOMPARE(*result, LiteralMatching(Pages().Books(), Pages().Reader(), SearchQuery(searchText)));
+}
+
+void TestPageTextSearch::waitsForPreparation()
+{
+    // Pages are held back until a search waits for them.
+    std::latch release(1);
+    std::atomic<int> pagesRead = 0;
+    PageTextSearch search(Pages().Books(), [&](QStringView name) {
+        release.wait();
+        ++pagesRead;
+        return Pages().Reader()(name);
+    });
+    std::promise<void> ready;
+    search.Prepare([&ready] { ready.set_value(); });
+    QVERIFY(!search.IsReady());
+    QCOMPARE(search.HeldBytes(), std::size_t(0));
+    auto pending = std::async(std::launch::async,
+                              [&search] { return search.Matching(SearchQuery(u"leber"), {}); });
+    release.count_down();
+    const auto result = pending.get();
+    QVERIFY(result.has_value());
+    QCOMPARE(*result, (Result{{0}, {0, 1}}));
+    QVERIFY(search.IsReady());
+    QCOMPARE(ready.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    QCOMPARE(pagesRead.load(), 10);
+    QVERIFY(search.HeldBytes() > 0);
+}
+
+void TestPageTextSearch::aStoppedSearchGivesNothing()
+{
+    PageTextSearch search(Pages().Books(), Pages().Reader());
+    QVERIFY(search.Matching(SearchQuery(u"leber"), {}).has_value());
+    std::stop_source stop;
+    stop.request_stop();
+    QVERIFY(!search.Matching(SearchQuery(u"leber"), stop.get_token()).has_value());
+}
+
+void TestPageTextSearch::aNewSearchReplacesARunningOne()
+{
+    // The first search waits for a preparation that cannot finish until it is stopped.
+    std::latch release(1);
+    PageTextSearch search(Pages().Books(), [&](QStringView name) {
+        release.wait();
+        return Pages().Reader()(name);
+    });
+    std::stop_source first;
+    auto running = std::async(std::launch::async, [&search, token = first.get_token()] {
+        return search.Matching(SearchQuery(u"leber"), token);
+    });
+    QCOMPARE(running.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    first.request_stop();
+    QCOMPARE(running.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    QVERIFY(!running.get().has_value());
+    release.count_down();
+    const auto second = search.Matching(SearchQuery(u"ingwer"), {});
+    QVERIFY(second.has_value());
+    QCOMPARE(*second, (Result{{1}, {}}));
+}
+
+void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
+{
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("qento.zip"));
+    QProcess generator;
+    generator.start(QStringLiteral(ORLENTA_GENERATE_ARCHIVE),
+                    {QStringLiteral("--output"), path, QStringLiteral("--entries-per-book"),
+                     QStringLiteral("150"), QStringLiteral("--seed"), QStringLiteral("19")});
+    QVERIFY(generator.waitForFinished(60000));
+    QCOMPARE(generator.exitCode(), 0);
+
+    DataArchive archive(path);
+    const PageTextSearch::PageReader readPage = [&archive](QStringView name) {
+        return archive.GetFile(name);
+    };
+    const BookRepository repository(readPage);
+    std::vector<std::span<const QentoItem>> books;
+    std::vector<QByteArray> pages;
+    for (const BookDescription &book : BookTable::Books) {
+        books.push_back(repository.Items(book.book));
+        for (const QentoItem &entry : books.back()) {
+            pages.push_back(readPage(BookLibrary::PageName(entry.Docid)));
+        }
+    }
+    QVERIFY(std::all_of(pages.begin(), pages.end(),
+                        [](const QByteArray &page) { return !page.isEmpty(); }));
+
+    QStringList searches{QStringLiteral("leber-qi-stagnation"),
+                         QStringLiteral("Ingwer"),
+                         QStringLiteral("qi milz"),
+                         QStringLiteral("HITZE nieren"),
+                         QStringLiteral("siehe auch"),
+                         QStringLiteral("docid"),
+                         QStringLiteral("uk-container"),
+                         QStringLiteral("e")};
+    const std::vector<std::string> texts = LoweredTexts(pages);
+    QRandomGenerator random(19);
+    for (int i = 0; i < 200; ++i) {
+        searches << RandomSearch(texts, random);
+    }
+    PageTextSearch search(books, readPage);
+    CompareWithLiteral(search, books, readPage, searches);
+}
+
+void TestPageTextSearch::matchesTheLiteralSearchOnRandomPages()
+{
+    QRandomGenerator random(1919);
+    Library library;
+    library.books = {{}, {}, {}};
+    std::vector<QByteArray> pages;
+    for (qint64 docid = 1; docid <= 600; ++docid) {
+        library.books[std::size_t(random.bounded(3))].push_back(EntryOf(docid));
+        // Now and then a page is missing; two entries may share one.
+        if (random.bounded(20) != 0) {
+            pages.push_back(RandomPage(random));
+            library.pages.insert(BookLibrary::PageName(docid), pages.back());
+        }
+    }
+    library.books[1].push_back(EntryOf(5));
+
+    const std::vector<std::string> texts = LoweredTexts(pages);
+    QStringList searches{QStringLiteral("leber"),   QStringLiteral("Ä"), QStringLiteral("\ufffd"),
+                         QStringLiteral("uikitjs"), QStringLiteral("&"), QStringLiteral(" ")};
+    for (int i = 0; i < 500; ++i) {
+        searches << RandomSearch(texts, random);
+    }
+    // Three threads, with hardly more pages than one run of them.
+    PageTextSearch search(library.Books(), library.Reader(), 3);
+    CompareWithLiteral(search, library.Books(), library.Reader(), searches);
+}
+
+QTEST_APPLESS_MAIN(TestPageTextSearch)
+#include "tst_pagetextsearch.moc"

@@ -1,0 +1,81 @@
+// Arbitrary bytes as a search text and pages: the search text up to the first NUL byte, then
+// pages separated by NUL bytes. Every page's text must be valid UTF-8 with single blanks between
+// words and none at either end, hold no UIkit marker, and the prepared search must find exactly
+// the pages that the literal search of each page's text finds.
+#include "PageText.h"
+#include "PageTextSearch.h"
+#include "QentoItem.h"
+#include "SearchQuery.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
+void CheckText(std::string_view text)
+{
+    const QByteArray bytes(text.data(), qsizetype(text.size()));
+    Check(QString::fromUtf8(bytes).toUtf8() == bytes);
+    Check(!text.starts_with(' ') && !text.ends_with(' '));
+    Check(text.find("  ") == std::string_view::npos);
+    for (const char blank : {'\t', '\n', '\f', '\r'}) {
+        Check(text.find(blank) == std::string_view::npos);
+    }
+    for (const std::string_view marker : {"{uikitjs}", "{uikitcss}", "{uikiticons}"}) {
+        Check(text.find(marker) == std::string_view::npos);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const std::size_t searchEnd = std::min(bytes.find('\0'), bytes.size());
+    const SearchQuery query(QString::fromUtf8(bytes.data(), qsizetype(searchEnd)));
+
+    std::vector<QByteArray> pages;
+    for (std::size_t start = searchEnd + 1; start <= bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+        pages.emplace_back(bytes.data() + start, qsizetype(end - start));
+        start = end + 1;
+    }
+
+    PageText text;
+    std::vector<QentoItem> entries(pages.size());
+    PageTextSearch::Result literal(1);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const std::string_view lowered = text.Lowered(pages[page]);
+        CheckText(lowered);
+        if (query.Matches(lowered)) {
+            literal[0].push_back(page);
+        }
+        entries[page].Docid = qint64(page);
+    }
+
+    // One thread: threads add nothing to check here but time.
+    PageTextSearch search(
+        {entries},
+        [&pages](QStringView name) {
+            const qsizetype page = name.left(name.indexOf(u'_')).toLongLong();
+            return pages[std::size_t(page)];
+        },
+        1);
+    const auto result = search.Matching(query, {});
+    Check(result.has_value() && *result == literal);
+    return 0;
+}
