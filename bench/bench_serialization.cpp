@@ -1,7 +1,4 @@
 #include "ComparisonReporter.h"
-#include "Currency.h"
-#include "JSONSerializer.h"
-#include "XmlText.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -10,6 +7,9 @@
 #include <QJsonObject>
 #include <QObject>
 #include <benchmark/benchmark.h>
+#include <orlenta/serialization/Currency.h>
+#include <orlenta/serialization/JSONSerializer.h>
+#include <orlenta/serialization/XmlText.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>

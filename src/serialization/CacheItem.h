@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ConstructorInfo.h"
 #include "PropertyDescriptor.h"
-#include "PropertyInfo.h"
-#include "TypeInfo.h"
+#include "orlenta/serialization/ConstructorInfo.h"
+#include "orlenta/serialization/PropertyInfo.h"
+#include "orlenta/serialization/TypeInfo.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "JSONNode.h"
+#include "orlenta/serialization/JSONNode.h"
 
-#include "JSONParseException.h"
 #include "JSONTreeBuilder.h"
+#include "orlenta/serialization/JSONParseException.h"
 
 #include <QLocale>
 #include <QStringEncoder>

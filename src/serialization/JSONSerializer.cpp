@@ -1,11 +1,11 @@
-#include "JSONSerializer.h"
+#include "orlenta/serialization/JSONSerializer.h"
 
-#include "ConstructorInfo.h"
-#include "Currency.h"
 #include "GraphPath.h"
-#include "PropertyInfo.h"
-#include "SerializationException.h"
-#include "XmlText.h"
+#include "orlenta/serialization/ConstructorInfo.h"
+#include "orlenta/serialization/Currency.h"
+#include "orlenta/serialization/PropertyInfo.h"
+#include "orlenta/serialization/SerializationException.h"
+#include "orlenta/serialization/XmlText.h"
 
 #include <QColor>
 #include <QDateTime>

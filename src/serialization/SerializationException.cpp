@@ -1,4 +1,4 @@
-#include "SerializationException.h"
+#include "orlenta/serialization/SerializationException.h"
 
 namespace JSONSerialization {
 

@@ -1,8 +1,8 @@
-#include "TypeInfo.h"
+#include "orlenta/serialization/TypeInfo.h"
 
-#include "ConstructorInfo.h"
-#include "Currency.h"
-#include "PropertyInfo.h"
+#include "orlenta/serialization/ConstructorInfo.h"
+#include "orlenta/serialization/Currency.h"
+#include "orlenta/serialization/PropertyInfo.h"
 
 #include <QMetaEnum>
 #include <QObject>

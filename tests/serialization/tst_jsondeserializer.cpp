@@ -1,9 +1,5 @@
-#include "Currency.h"
-#include "JSONSerializer.h"
 #include "Order.h"
-#include "SerializationException.h"
 #include "SerializerFixture.h"
-#include "TypeInfo.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -14,6 +10,10 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <orlenta/serialization/Currency.h>
+#include <orlenta/serialization/JSONSerializer.h>
+#include <orlenta/serialization/SerializationException.h>
+#include <orlenta/serialization/TypeInfo.h>
 
 using namespace JSONSerialization;
 

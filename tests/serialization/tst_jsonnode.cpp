@@ -1,9 +1,8 @@
-#include "JSONNode.h"
-#include "JSONParseException.h"
-
 #include <QTest>
 #include <bit>
 #include <limits>
+#include <orlenta/serialization/JSONNode.h>
+#include <orlenta/serialization/JSONParseException.h>
 
 using JSONSerialization::JSONNode;
 using JSONSerialization::JSONParseException;

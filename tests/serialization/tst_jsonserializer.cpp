@@ -1,13 +1,13 @@
-#include "Currency.h"
-#include "JSONSerializer.h"
 #include "Order.h"
-#include "SerializationException.h"
 #include "SerializerFixture.h"
-#include "TypeInfo.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QTest>
+#include <orlenta/serialization/Currency.h>
+#include <orlenta/serialization/JSONSerializer.h>
+#include <orlenta/serialization/SerializationException.h>
+#include <orlenta/serialization/TypeInfo.h>
 
 using namespace JSONSerialization;
 

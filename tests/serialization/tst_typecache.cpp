@@ -1,14 +1,14 @@
 #include "CacheItem.h"
-#include "ConstructorInfo.h"
-#include "Currency.h"
 #include "PropertyComparer.h"
-#include "PropertyInfo.h"
 #include "TypeCache.h"
-#include "TypeInfo.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QTest>
+#include <orlenta/serialization/ConstructorInfo.h>
+#include <orlenta/serialization/Currency.h>
+#include <orlenta/serialization/PropertyInfo.h>
+#include <orlenta/serialization/TypeInfo.h>
 
 using namespace JSONSerialization;
 using namespace JSONSerialization::Cache;
