@@ -1,6 +1,7 @@
 #include "orlenta/serialization/JSONSerializer.h"
 
 #include "GraphPath.h"
+#include "TypeCache.h"
 #include "orlenta/serialization/ConstructorInfo.h"
 #include "orlenta/serialization/Currency.h"
 #include "orlenta/serialization/PropertyInfo.h"
@@ -107,6 +108,12 @@ void WriteValue(JSONNode &node, ValueKind kind, const QVariant &value)
 
 } // namespace
 
+JSONSerializer::JSONSerializer() : cache(std::make_unique<Cache::TypeCache>()) {}
+
+JSONSerializer::~JSONSerializer() = default;
+JSONSerializer::JSONSerializer(JSONSerializer &&other) noexcept = default;
+JSONSerializer &JSONSerializer::operator=(JSONSerializer &&other) noexcept = default;
+
 JSONNode JSONSerializer::Serialize(const QObject *object, const QString &rootName)
 {
     GraphPath path(rootName);
@@ -120,7 +127,7 @@ JSONNode JSONSerializer::Serialize(const QObject *object, const QString &rootNam
 
 void JSONSerializer::AddKnownClass(const TypeInfo &type)
 {
-    cache.AddKnownClass(type);
+    cache->AddKnownClass(type);
 }
 
 void JSONSerializer::SerializeClass(const QObject *object, JSONNode &target, bool withClassInfo,
@@ -129,7 +136,7 @@ void JSONSerializer::SerializeClass(const QObject *object, JSONNode &target, boo
     if (object == nullptr) {
         throw NilObject(path);
     }
-    const Cache::CacheItem &item = cache.ItemFor(*object);
+    const Cache::CacheItem &item = cache->ItemFor(*object);
     EnterObject(*object, item, path);
     target.ReserveChildren(item.Count() + (withClassInfo ? 1 : 0));
     if (withClassInfo) {
@@ -314,7 +321,7 @@ void JSONSerializer::DeSerializeClass(QObject *object, const JSONNode &member, R
     if (object == nullptr) {
         throw NilObject(reading.path);
     }
-    const Cache::CacheItem &item = cache.ItemFor(*object);
+    const Cache::CacheItem &item = cache->ItemFor(*object);
     EnterObject(*object, item, reading.path);
     if (!item.IsSerializable()) {
         throw SerializationException::NotSerializable(item.Name(), reading.path.ToString());
@@ -427,14 +434,14 @@ const Cache::CacheItem &JSONSerializer::ClassToCreate(const TypeInfo &declaredTy
                                                       const GraphPath &path)
 {
     if (!polymorphic) {
-        return cache.ItemFor(declaredType);
+        return cache->ItemFor(declaredType);
     }
     const JSONNode *classType = member.Child(u"ClassType", Qt::CaseInsensitive);
     const QString typeName = classType != nullptr ? classType->StringValue() : QString();
     if (typeName.isEmpty()) {
         throw SerializationException::MissingClassType(className, propertyName, path.ToString());
     }
-    const Cache::CacheItem *item = cache.Find(typeName);
+    const Cache::CacheItem *item = cache->Find(typeName);
     if (item == nullptr) {
         throw SerializationException::UnknownClass(className, typeName, path.ToString());
     }

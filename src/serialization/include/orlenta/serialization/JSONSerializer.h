@@ -1,10 +1,11 @@
 #pragma once
 
+#include "SerializationExport.h"
 #include "JSONNode.h"
-#include "TypeCache.h"
 
 #include <QString>
 #include <QStringConverter>
+#include <memory>
 
 class QObject;
 class QVariant;
@@ -15,13 +16,26 @@ class GraphPath;
 class PropertyInfo;
 class TypeInfo;
 
+namespace Cache {
+class CacheItem;
+class PropertyDescriptor;
+class TypeCache;
+} // namespace Cache
+
 // Writes QObjects as JSON node trees through their Q_PROPERTYs, steered by serialization
 // attributes declared with Q_CLASSINFO, and reads such trees back into objects. Each class is
 // analysed once per serializer; reuse one serializer for many documents. Not for use from two
 // threads at once.
-class JSONSerializer
+class ORLENTA_SERIALIZATION_EXPORT JSONSerializer
 {
 public:
+    JSONSerializer();
+    ~JSONSerializer();
+    JSONSerializer(JSONSerializer &&other) noexcept;
+    JSONSerializer &operator=(JSONSerializer &&other) noexcept;
+    JSONSerializer(const JSONSerializer &) = delete;
+    JSONSerializer &operator=(const JSONSerializer &) = delete;
+
     // The top node (no name) with one child named rootName that holds the object's members.
     // Throws std::invalid_argument for a nil object (also inside an array of objects) and
     // SerializationException for a class without a constructor that takes no arguments, and
@@ -80,7 +94,7 @@ private:
                                           const JSONNode &member, const QString &className,
                                           const QString &propertyName, const GraphPath &path);
 
-    Cache::TypeCache cache;
+    std::unique_ptr<Cache::TypeCache> cache;
     bool throwIfMissingProperty = false;
 };
 

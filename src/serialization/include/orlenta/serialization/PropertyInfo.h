@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SerializationExport.h"
 #include "AttributeInfo.h"
 #include "TypeInfo.h"
 
@@ -12,7 +13,7 @@ namespace JSONSerialization {
 
 // One Q_PROPERTY of a class, seen from that class: its name, accessors, declared type, the
 // attributes the class attaches to it, and its value on an object.
-class PropertyInfo
+class ORLENTA_SERIALIZATION_EXPORT PropertyInfo
 {
 public:
     PropertyInfo(const QMetaObject &ownerClass, QMetaProperty metaProperty);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SerializationExport.h"
 #include <QString>
 #include <stdexcept>
 
@@ -8,7 +9,7 @@ namespace JSONSerialization {
 // The error of the serialization library: a fixed number, an English message, the class (or
 // property) it concerns and, where known, the member path at which it happened, such as
 // "Order/Lines/Line[2]/Sku" (array positions count from 0).
-class SerializationException : public std::runtime_error
+class ORLENTA_SERIALIZATION_EXPORT SerializationException : public std::runtime_error
 {
 public:
     static constexpr qint64 NotSerializableNumber = 1001;

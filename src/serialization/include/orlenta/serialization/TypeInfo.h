@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SerializationExport.h"
 #include "ValueKind.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ class PropertyInfo;
 // A type as the serializer sees it through Qt's meta-object system: a value type, a QList<T>,
 // a QObject subclass (held by pointer), an enumeration, or some other type. A default
 // constructed TypeInfo is the nil type.
-class TypeInfo
+class ORLENTA_SERIALIZATION_EXPORT TypeInfo
 {
 public:
     TypeInfo() = default;
