@@ -40,7 +40,8 @@ cmake -S "$example" -B "$work/cmake-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$work/cmake-build" >/dev/null
 run_example "$work/cmake-build/order-example"
 
-export PKG_CONFIG_PATH="$(dirname "$library")/pkgconfig"
+PKG_CONFIG_PATH="$(dirname "$library")/pkgconfig"
+export PKG_CONFIG_PATH
 answer="$(pkg-config --modversion orlenta-serialization)"
 if [ "$answer" != "$version" ]; then
     echo "pkg-config gives version '$answer'" >&2
