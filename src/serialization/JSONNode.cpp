@@ -173,6 +173,13 @@ JSONNode JSONNode::Parse(QByteArrayView json)
     if (result.IsError()) {
         throw JSONParseException(rapidjson::GetParseError_En(result.Code()), result.Offset());
     }
+    // The stream answers a zero byte as its end, so the reader stops at one that follows the
+    // value: whatever is left is trailing text.
+    if (stream.Tell() != std::size_t(json.size())) {
+        throw JSONParseException(
+            rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular),
+            stream.Tell());
+    }
     return builder.Result();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SerializationExport.h"
+
 #include <QMetaType>
 #include <QString>
 #include <compare>

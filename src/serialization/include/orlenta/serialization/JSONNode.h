@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SerializationExport.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SerializationExport.h"
 #include "AttributeInfo.h"
+#include "SerializationExport.h"
 #include "TypeInfo.h"
 
 #include <QList>
@@ -25,6 +25,7 @@ public:
     bool CanRead() const { return property.isReadable(); }
     bool CanWrite() const { return property.isWritable(); }
     const TypeInfo &PropertyType() const { return type; }
+    const QMetaProperty &MetaProperty() const { return property; }
     // The class's Q_CLASSINFO entries "AttributeName:PropertyName" for this property, the
     // property's name matched ignoring case, in declaration order (base classes' first).
     QList<AttributeInfo> GetAttributes() const;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "SerializationExport.h"
+
 #include <QString>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace JSONSerialization {
@@ -12,31 +14,30 @@ namespace JSONSerialization {
 class ORLENTA_SERIALIZATION_EXPORT SerializationException : public std::runtime_error
 {
 public:
-    static constexpr qint64 NotSerializableNumber = 1001;
-    static constexpr qint64 MissingPropertyNumber = 1002;
-    static constexpr qint64 WrongRootNumber = 1003;
-    static constexpr qint64 MissingClassTypeNumber = 1015;
-    static constexpr qint64 UnknownClassNumber = 1016;
-    static constexpr qint64 CycleNumber = 1017;
-    static constexpr qint64 TooDeepNumber = 1018;
+    // The numbers; each has its fixed message.
+    enum class Error : qint64
+    {
+        // A class without a constructor that takes no arguments.
+        NotSerializable = 1001,
+        // A member that the document lacks, required or demanded by ThrowIfMissingProperty.
+        MissingProperty = 1002,
+        // A document whose first member is not the root name.
+        WrongRoot = 1003,
+        // A polymorphic object without a "ClassType" member, or with an empty one.
+        MissingClassType = 1015,
+        // A "ClassType" that names no known class.
+        UnknownClass = 1016,
+        // An object that is reachable from itself.
+        Cycle = 1017,
+        // Objects nested deeper than the serializer follows.
+        TooDeep = 1018
+    };
 
     SerializationException(QString concerning, qint64 number, QString text,
                            QString memberPath = {});
-
-    static SerializationException NotSerializable(const QString &className, const QString &path);
-    static SerializationException MissingProperty(const QString &className,
-                                                  const QString &propertyName, const QString &path);
-    static SerializationException WrongRoot(const QString &className, const QString &expectedRoot,
-                                            const QString &foundRoot);
-    static SerializationException
-    MissingClassType(const QString &className, const QString &propertyName, const QString &path);
-    static SerializationException UnknownClass(const QString &className, const QString &classType,
-                                               const QString &path);
-    // An object that is reachable from itself.
-    static SerializationException Cycle(const QString &className, const QString &path);
-    // Objects nested deeper than the writer follows.
-    static SerializationException TooDeep(const QString &className, qsizetype limit,
-                                          const QString &path);
+    // The error's message with its placeholders filled by the details in order.
+    SerializationException(Error error, QString concerning, QString memberPath,
+                           std::initializer_list<QString> details = {});
 
     const QString &ClassName() const { return className; }
     qint64 ErrorNumber() const { return errorNumber; }

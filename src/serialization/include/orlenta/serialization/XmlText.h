@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SerializationExport.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QString>
