@@ -116,6 +116,34 @@ public:
     QList<Order *> orders;
 };
 
+// The other graph: many small objects, where the cost per object and per member counts most.
+class Point : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int X MEMBER x)
+    Q_PROPERTY(int Y MEMBER y)
+    Q_PROPERTY(QString Label MEMBER label)
+
+public:
+    Q_INVOKABLE explicit Point(QObject *parent = nullptr) : QObject(parent) {}
+
+    int x = 0;
+    int y = 0;
+    QString label;
+};
+
+class Scene : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<Bench::Point *> Points MEMBER points)
+    Q_CLASSINFO("SerializeArrayElementName:Points", "Point")
+
+public:
+    Q_INVOKABLE explicit Scene(QObject *parent = nullptr) : QObject(parent) {}
+
+    QList<Point *> points;
+};
+
 } // namespace Bench
 
 namespace {
@@ -583,6 +611,231 @@ void DeSerializeTreeOnlyOurs(benchmark::State &state)
     }
 }
 
+// 100,000 points; the scene owns them.
+const Scene &Points()
+{
+    static const std::unique_ptr<Scene> scene = [] {
+        auto result = std::make_unique<Scene>();
+        for (int p = 0; p < 100000; ++p) {
+            auto *point = new Point(result.get());
+            point->x = p;
+            point->y = -p / 3;
+            point->label = QStringLiteral("P%1").arg(p);
+            result->points << point;
+        }
+        return result;
+    }();
+    return *scene;
+}
+
+QByteArray PointsOurs(JSONSerializer &serializer)
+{
+    return serializer.Serialize(&Points(), QStringLiteral("Scene")).ToString();
+}
+
+QByteArray PointsLiteral()
+{
+    QJsonArray points;
+    for (const Point *point : Points().points) {
+        QJsonObject json;
+        json[QStringLiteral("X")] = point->x;
+        json[QStringLiteral("Y")] = point->y;
+        json[QStringLiteral("Label")] = point->label;
+        points.append(json);
+    }
+    QJsonObject scene;
+    scene[QStringLiteral("Points")] = points;
+    QJsonObject top;
+    top[QStringLiteral("Scene")] = scene;
+    return QJsonDocument(top).toJson(QJsonDocument::Compact);
+}
+
+QByteArray PointsRapidJson()
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("Scene");
+    writer.StartObject();
+    writer.Key("Points");
+    writer.StartObject();
+    for (const Point *point : Points().points) {
+        writer.Key("Point");
+        writer.StartObject();
+        writer.Key("X");
+        writer.Int(point->x);
+        writer.Key("Y");
+        writer.Int(point->y);
+        writer.Key("Label");
+        const QByteArray label = point->label.toUtf8();
+        writer.String(label.constData(), rapidjson::SizeType(label.size()));
+        writer.EndObject();
+    }
+    writer.EndObject();
+    writer.EndObject();
+    writer.EndObject();
+    return {buffer.GetString(), qsizetype(buffer.GetSize())};
+}
+
+template <typename Write> void MeasurePoints(benchmark::State &state, Write write)
+{
+    Points();
+    qint64 bytes = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const QByteArray json = write();
+        bytes += json.size();
+        benchmark::DoNotOptimize(json.constData());
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+void SerializePointsOurs(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    MeasurePoints(state, [&serializer] { return PointsOurs(serializer); });
+}
+
+void SerializePointsLiteral(benchmark::State &state)
+{
+    MeasurePoints(state, PointsLiteral);
+}
+
+void SerializePointsRapidJson(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    if (PointsRapidJson() != PointsOurs(serializer)) {
+        state.SkipWithError("the hand-written RapidJSON text differs from ours");
+        return;
+    }
+    MeasurePoints(state, PointsRapidJson);
+}
+
+std::unique_ptr<Scene> ReadPointsLiteral(const QByteArray &json)
+{
+    auto scene = std::make_unique<Scene>();
+    const QJsonArray points = QJsonDocument::fromJson(json)
+                                  .object()[QStringLiteral("Scene")]
+                                  .toObject()[QStringLiteral("Points")]
+                                  .toArray();
+    for (const auto &value : points) {
+        const QJsonObject fields = value.toObject();
+        auto *point = new Point(scene.get());
+        point->x = fields[QStringLiteral("X")].toInt();
+        point->y = fields[QStringLiteral("Y")].toInt();
+        point->label = fields[QStringLiteral("Label")].toString();
+        scene->points << point;
+    }
+    return scene;
+}
+
+// RapidJSON's SAX reader straight into the points.
+class RapidJsonPointReader
+    : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RapidJsonPointReader>
+{
+public:
+    std::unique_ptr<Scene> Read(const QByteArray &json)
+    {
+        scene = std::make_unique<Scene>();
+        depth = 0;
+        rapidjson::MemoryStream stream(json.constData(), std::size_t(json.size()));
+        rapidjson::Reader reader;
+        if (reader.Parse(stream, *this).IsError()) {
+            return {};
+        }
+        return std::move(scene);
+    }
+
+    bool StartObject()
+    {
+        if (++depth == PointLevel) {
+            point = new Point(scene.get());
+            scene->points << point;
+        }
+        return true;
+    }
+
+    bool EndObject(rapidjson::SizeType /*memberCount*/)
+    {
+        --depth;
+        return true;
+    }
+
+    bool Key(const char *text, rapidjson::SizeType length, bool /*copy*/)
+    {
+        key = text[0];
+        return length > 0;
+    }
+
+    bool Int(int value)
+    {
+        if (depth == PointLevel) {
+            (key == 'X' ? point->x : point->y) = value;
+        }
+        return true;
+    }
+
+    bool Uint(unsigned value) { return Int(int(value)); }
+
+    bool String(const char *text, rapidjson::SizeType length, bool /*copy*/)
+    {
+        if (depth == PointLevel) {
+            point->label = QString::fromUtf8(text, qsizetype(length));
+        }
+        return true;
+    }
+
+private:
+    // Top object 1, "Scene" 2, "Points" 3, each point 4.
+    static constexpr int PointLevel = 4;
+
+    std::unique_ptr<Scene> scene;
+    Point *point = nullptr;
+    char key = 0;
+    int depth = 0;
+};
+
+template <typename Read>
+void MeasurePointReading(benchmark::State &state, const QByteArray &json, Read read)
+{
+    JSONSerializer check;
+    const std::unique_ptr<Scene> first = read();
+    if (first == nullptr ||
+        PointsOurs(check) != check.Serialize(first.get(), QStringLiteral("Scene")).ToString()) {
+        state.SkipWithError("the points read back differ from those written");
+        return;
+    }
+    for ([[maybe_unused]] auto _ : state) {
+        const std::unique_ptr<Scene> scene = read();
+        benchmark::DoNotOptimize(scene.get());
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * json.size());
+}
+
+void DeSerializePointsOurs(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    const QByteArray json = PointsOurs(serializer);
+    MeasurePointReading(state, json, [&] {
+        auto scene = std::make_unique<Scene>();
+        serializer.DeSerialize(scene.get(), QStringLiteral("Scene"), JSONNode::Parse(json));
+        return scene;
+    });
+}
+
+void DeSerializePointsLiteral(benchmark::State &state)
+{
+    const QByteArray json = PointsLiteral();
+    MeasurePointReading(state, json, [&json] { return ReadPointsLiteral(json); });
+}
+
+void DeSerializePointsRapidJson(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    const QByteArray json = PointsOurs(serializer);
+    RapidJsonPointReader reader;
+    MeasurePointReading(state, json, [&] { return reader.Read(json); });
+}
+
 } // namespace
 
 // "Literal" is the QJsonDocument code a Qt developer writes by hand; "VsRapidJson" pairs ours
@@ -610,6 +863,36 @@ BENCHMARK(DeSerializeRapidJson)
     ->MinTime(2);
 BENCHMARK(DeSerializeTreeOnlyOurs)
     ->Name("DeSerializeTreeOnly")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+
+BENCHMARK(SerializePointsOurs)->Name("Points/Ours")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(SerializePointsLiteral)
+    ->Name("Points/Literal")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(SerializePointsOurs)
+    ->Name("PointsVsRapidJson/Ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(SerializePointsRapidJson)
+    ->Name("PointsVsRapidJson/Literal")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializePointsOurs)
+    ->Name("DeSerializePoints/Ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializePointsLiteral)
+    ->Name("DeSerializePoints/Literal")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializePointsOurs)
+    ->Name("DeSerializePointsVsRapidJson/Ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializePointsRapidJson)
+    ->Name("DeSerializePointsVsRapidJson/Literal")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 
