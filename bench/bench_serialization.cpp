@@ -329,9 +329,10 @@ private:
     rapidjson::Writer<rapidjson::StringBuffer> writer;
 };
 
+// The first write, untimed, also builds the graph.
 template <typename Write> void Measure(benchmark::State &state, Write write)
 {
-    Orders();
+    write();
     qint64 bytes = 0;
     for ([[maybe_unused]] auto _ : state) {
         const QByteArray json = write();
@@ -557,23 +558,19 @@ private:
 };
 
 // Both sides must build the graph that was written, or the comparison means nothing.
-bool ReadsBackOrders(JSONSerializer &serializer, const Batch *batch)
-{
-    return batch != nullptr &&
-           serializer.Serialize(batch, QStringLiteral("Batch")).ToString() == Ours(serializer);
-}
-
 template <typename Read>
-void MeasureReading(benchmark::State &state, const QByteArray &json, Read read)
+void MeasureReading(benchmark::State &state, const QByteArray &json, const QString &rootName,
+                    const QByteArray &written, Read read)
 {
     JSONSerializer check;
-    if (!ReadsBackOrders(check, read().get())) {
+    const auto first = read();
+    if (first == nullptr || check.Serialize(first.get(), rootName).ToString() != written) {
         state.SkipWithError("the graph read back differs from the one written");
         return;
     }
     for ([[maybe_unused]] auto _ : state) {
-        const std::unique_ptr<Batch> batch = read();
-        benchmark::DoNotOptimize(batch.get());
+        const auto graph = read();
+        benchmark::DoNotOptimize(graph.get());
     }
     state.SetBytesProcessed(qint64(state.iterations()) * json.size());
 }
@@ -582,13 +579,16 @@ void DeSerializeOurs(benchmark::State &state)
 {
     JSONSerializer serializer;
     const QByteArray json = Ours(serializer);
-    MeasureReading(state, json, [&] { return ReadOurs(serializer, json); });
+    MeasureReading(state, json, QStringLiteral("Batch"), json,
+                   [&] { return ReadOurs(serializer, json); });
 }
 
 void DeSerializeLiteral(benchmark::State &state)
 {
+    JSONSerializer serializer;
     const QByteArray json = Literal();
-    MeasureReading(state, json, [&json] { return ReadLiteral(json); });
+    MeasureReading(state, json, QStringLiteral("Batch"), Ours(serializer),
+                   [&json] { return ReadLiteral(json); });
 }
 
 void DeSerializeRapidJson(benchmark::State &state)
@@ -596,7 +596,7 @@ void DeSerializeRapidJson(benchmark::State &state)
     JSONSerializer serializer;
     const QByteArray json = Ours(serializer);
     RapidJsonReader reader;
-    MeasureReading(state, json, [&] { return reader.Read(json); });
+    MeasureReading(state, json, QStringLiteral("Batch"), json, [&] { return reader.Read(json); });
 }
 
 // Where our reading time goes: filling the objects from a parsed tree, without the parse.
@@ -677,27 +677,15 @@ QByteArray PointsRapidJson()
     return {buffer.GetString(), qsizetype(buffer.GetSize())};
 }
 
-template <typename Write> void MeasurePoints(benchmark::State &state, Write write)
-{
-    Points();
-    qint64 bytes = 0;
-    for ([[maybe_unused]] auto _ : state) {
-        const QByteArray json = write();
-        bytes += json.size();
-        benchmark::DoNotOptimize(json.constData());
-    }
-    state.SetBytesProcessed(bytes);
-}
-
 void SerializePointsOurs(benchmark::State &state)
 {
     JSONSerializer serializer;
-    MeasurePoints(state, [&serializer] { return PointsOurs(serializer); });
+    Measure(state, [&serializer] { return PointsOurs(serializer); });
 }
 
 void SerializePointsLiteral(benchmark::State &state)
 {
-    MeasurePoints(state, PointsLiteral);
+    Measure(state, PointsLiteral);
 }
 
 void SerializePointsRapidJson(benchmark::State &state)
@@ -707,7 +695,7 @@ void SerializePointsRapidJson(benchmark::State &state)
         state.SkipWithError("the hand-written RapidJSON text differs from ours");
         return;
     }
-    MeasurePoints(state, PointsRapidJson);
+    Measure(state, PointsRapidJson);
 }
 
 std::unique_ptr<Scene> ReadPointsLiteral(const QByteArray &json)
@@ -794,28 +782,11 @@ private:
     int depth = 0;
 };
 
-template <typename Read>
-void MeasurePointReading(benchmark::State &state, const QByteArray &json, Read read)
-{
-    JSONSerializer check;
-    const std::unique_ptr<Scene> first = read();
-    if (first == nullptr ||
-        PointsOurs(check) != check.Serialize(first.get(), QStringLiteral("Scene")).ToString()) {
-        state.SkipWithError("the points read back differ from those written");
-        return;
-    }
-    for ([[maybe_unused]] auto _ : state) {
-        const std::unique_ptr<Scene> scene = read();
-        benchmark::DoNotOptimize(scene.get());
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * json.size());
-}
-
 void DeSerializePointsOurs(benchmark::State &state)
 {
     JSONSerializer serializer;
     const QByteArray json = PointsOurs(serializer);
-    MeasurePointReading(state, json, [&] {
+    MeasureReading(state, json, QStringLiteral("Scene"), json, [&] {
         auto scene = std::make_unique<Scene>();
         serializer.DeSerialize(scene.get(), QStringLiteral("Scene"), JSONNode::Parse(json));
         return scene;
@@ -824,8 +795,10 @@ void DeSerializePointsOurs(benchmark::State &state)
 
 void DeSerializePointsLiteral(benchmark::State &state)
 {
+    JSONSerializer serializer;
     const QByteArray json = PointsLiteral();
-    MeasurePointReading(state, json, [&json] { return ReadPointsLiteral(json); });
+    MeasureReading(state, json, QStringLiteral("Scene"), PointsOurs(serializer),
+                   [&json] { return ReadPointsLiteral(json); });
 }
 
 void DeSerializePointsRapidJson(benchmark::State &state)
@@ -833,7 +806,7 @@ void DeSerializePointsRapidJson(benchmark::State &state)
     JSONSerializer serializer;
     const QByteArray json = PointsOurs(serializer);
     RapidJsonPointReader reader;
-    MeasurePointReading(state, json, [&] { return reader.Read(json); });
+    MeasureReading(state, json, QStringLiteral("Scene"), json, [&] { return reader.Read(json); });
 }
 
 } // namespace
