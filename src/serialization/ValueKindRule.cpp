@@ -197,7 +197,7 @@ template <typename Integer> struct EnumerationKind
     }
 };
 
-template <typename Kind> ValueKindRule RuleOf()
+template <typename Kind> constexpr ValueKindRule RuleOf()
 {
     using Type = typename Kind::Type;
     return {
@@ -227,7 +227,7 @@ template <typename Kind> ValueKindRule RuleOf()
 }
 
 // By ValueKind, up to Color; then the enumerations by their size.
-const std::array<ValueKindRule, 13> rules{
+constexpr std::array<ValueKindRule, 13> rules{
     RuleOf<Int32Kind>(),
     RuleOf<Int64Kind>(),
     RuleOf<BooleanKind>(),
