@@ -49,7 +49,7 @@ QString FixedMessage(SerializationException::Error error, std::initializer_list<
     const auto *found =
         std::find_if(errorTexts.begin(), errorTexts.end(),
                      [error](const ErrorText &text) { return text.error == error; });
-    const QString text = QString::fromLatin1(found->text);
+    QString text = QString::fromLatin1(found->text);
     // One pass over the text, so that a detail holding "%1" stays as it is.
     switch (details.size()) {
     case 0:
