@@ -1,7 +1,4 @@
 #include "ComparisonReporter.h"
-#include "Currency.h"
-#include "JSONSerializer.h"
-#include "XmlText.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -10,6 +7,9 @@
 #include <QJsonObject>
 #include <QObject>
 #include <benchmark/benchmark.h>
+#include <orlenta/serialization/Currency.h>
+#include <orlenta/serialization/JSONSerializer.h>
+#include <orlenta/serialization/XmlText.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -114,6 +114,34 @@ public:
     Q_INVOKABLE explicit Batch(QObject *parent = nullptr) : QObject(parent) {}
 
     QList<Order *> orders;
+};
+
+// The other graph: many small objects, where the cost per object and per member counts most.
+class Point : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int X MEMBER x)
+    Q_PROPERTY(int Y MEMBER y)
+    Q_PROPERTY(QString Label MEMBER label)
+
+public:
+    Q_INVOKABLE explicit Point(QObject *parent = nullptr) : QObject(parent) {}
+
+    int x = 0;
+    int y = 0;
+    QString label;
+};
+
+class Scene : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<Bench::Point *> Points MEMBER points)
+    Q_CLASSINFO("SerializeArrayElementName:Points", "Point")
+
+public:
+    Q_INVOKABLE explicit Scene(QObject *parent = nullptr) : QObject(parent) {}
+
+    QList<Point *> points;
 };
 
 } // namespace Bench
@@ -301,9 +329,10 @@ private:
     rapidjson::Writer<rapidjson::StringBuffer> writer;
 };
 
+// The first write, untimed, also builds the graph.
 template <typename Write> void Measure(benchmark::State &state, Write write)
 {
-    Orders();
+    write();
     qint64 bytes = 0;
     for ([[maybe_unused]] auto _ : state) {
         const QByteArray json = write();
@@ -529,23 +558,19 @@ private:
 };
 
 // Both sides must build the graph that was written, or the comparison means nothing.
-bool ReadsBackOrders(JSONSerializer &serializer, const Batch *batch)
-{
-    return batch != nullptr &&
-           serializer.Serialize(batch, QStringLiteral("Batch")).ToString() == Ours(serializer);
-}
-
 template <typename Read>
-void MeasureReading(benchmark::State &state, const QByteArray &json, Read read)
+void MeasureReading(benchmark::State &state, const QByteArray &json, const QString &rootName,
+                    const QByteArray &written, Read read)
 {
     JSONSerializer check;
-    if (!ReadsBackOrders(check, read().get())) {
+    const auto first = read();
+    if (first == nullptr || check.Serialize(first.get(), rootName).ToString() != written) {
         state.SkipWithError("the graph read back differs from the one written");
         return;
     }
     for ([[maybe_unused]] auto _ : state) {
-        const std::unique_ptr<Batch> batch = read();
-        benchmark::DoNotOptimize(batch.get());
+        const auto graph = read();
+        benchmark::DoNotOptimize(graph.get());
     }
     state.SetBytesProcessed(qint64(state.iterations()) * json.size());
 }
@@ -554,13 +579,16 @@ void DeSerializeOurs(benchmark::State &state)
 {
     JSONSerializer serializer;
     const QByteArray json = Ours(serializer);
-    MeasureReading(state, json, [&] { return ReadOurs(serializer, json); });
+    MeasureReading(state, json, QStringLiteral("Batch"), json,
+                   [&] { return ReadOurs(serializer, json); });
 }
 
 void DeSerializeLiteral(benchmark::State &state)
 {
+    JSONSerializer serializer;
     const QByteArray json = Literal();
-    MeasureReading(state, json, [&json] { return ReadLiteral(json); });
+    MeasureReading(state, json, QStringLiteral("Batch"), Ours(serializer),
+                   [&json] { return ReadLiteral(json); });
 }
 
 void DeSerializeRapidJson(benchmark::State &state)
@@ -568,7 +596,7 @@ void DeSerializeRapidJson(benchmark::State &state)
     JSONSerializer serializer;
     const QByteArray json = Ours(serializer);
     RapidJsonReader reader;
-    MeasureReading(state, json, [&] { return reader.Read(json); });
+    MeasureReading(state, json, QStringLiteral("Batch"), json, [&] { return reader.Read(json); });
 }
 
 // Where our reading time goes: filling the objects from a parsed tree, without the parse.
@@ -581,6 +609,204 @@ void DeSerializeTreeOnlyOurs(benchmark::State &state)
         serializer.DeSerialize(&batch, QStringLiteral("Batch"), document);
         benchmark::DoNotOptimize(&batch);
     }
+}
+
+// 100,000 points; the scene owns them.
+const Scene &Points()
+{
+    static const std::unique_ptr<Scene> scene = [] {
+        auto result = std::make_unique<Scene>();
+        for (int p = 0; p < 100000; ++p) {
+            auto *point = new Point(result.get());
+            point->x = p;
+            point->y = -p / 3;
+            point->label = QStringLiteral("P%1").arg(p);
+            result->points << point;
+        }
+        return result;
+    }();
+    return *scene;
+}
+
+QByteArray PointsOurs(JSONSerializer &serializer)
+{
+    return serializer.Serialize(&Points(), QStringLiteral("Scene")).ToString();
+}
+
+QByteArray PointsLiteral()
+{
+    QJsonArray points;
+    for (const Point *point : Points().points) {
+        QJsonObject json;
+        json[QStringLiteral("X")] = point->x;
+        json[QStringLiteral("Y")] = point->y;
+        json[QStringLiteral("Label")] = point->label;
+        points.append(json);
+    }
+    QJsonObject scene;
+    scene[QStringLiteral("Points")] = points;
+    QJsonObject top;
+    top[QStringLiteral("Scene")] = scene;
+    return QJsonDocument(top).toJson(QJsonDocument::Compact);
+}
+
+QByteArray PointsRapidJson()
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("Scene");
+    writer.StartObject();
+    writer.Key("Points");
+    writer.StartObject();
+    for (const Point *point : Points().points) {
+        writer.Key("Point");
+        writer.StartObject();
+        writer.Key("X");
+        writer.Int(point->x);
+        writer.Key("Y");
+        writer.Int(point->y);
+        writer.Key("Label");
+        const QByteArray label = point->label.toUtf8();
+        writer.String(label.constData(), rapidjson::SizeType(label.size()));
+        writer.EndObject();
+    }
+    writer.EndObject();
+    writer.EndObject();
+    writer.EndObject();
+    return {buffer.GetString(), qsizetype(buffer.GetSize())};
+}
+
+void SerializePointsOurs(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    Measure(state, [&serializer] { return PointsOurs(serializer); });
+}
+
+void SerializePointsLiteral(benchmark::State &state)
+{
+    Measure(state, PointsLiteral);
+}
+
+void SerializePointsRapidJson(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    if (PointsRapidJson() != PointsOurs(serializer)) {
+        state.SkipWithError("the hand-written RapidJSON text differs from ours");
+        return;
+    }
+    Measure(state, PointsRapidJson);
+}
+
+std::unique_ptr<Scene> ReadPointsLiteral(const QByteArray &json)
+{
+    auto scene = std::make_unique<Scene>();
+    const QJsonArray points = QJsonDocument::fromJson(json)
+                                  .object()[QStringLiteral("Scene")]
+                                  .toObject()[QStringLiteral("Points")]
+                                  .toArray();
+    for (const auto &value : points) {
+        const QJsonObject fields = value.toObject();
+        auto *point = new Point(scene.get());
+        point->x = fields[QStringLiteral("X")].toInt();
+        point->y = fields[QStringLiteral("Y")].toInt();
+        point->label = fields[QStringLiteral("Label")].toString();
+        scene->points << point;
+    }
+    return scene;
+}
+
+// RapidJSON's SAX reader straight into the points.
+class RapidJsonPointReader
+    : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RapidJsonPointReader>
+{
+public:
+    std::unique_ptr<Scene> Read(const QByteArray &json)
+    {
+        scene = std::make_unique<Scene>();
+        depth = 0;
+        rapidjson::MemoryStream stream(json.constData(), std::size_t(json.size()));
+        rapidjson::Reader reader;
+        if (reader.Parse(stream, *this).IsError()) {
+            return {};
+        }
+        return std::move(scene);
+    }
+
+    bool StartObject()
+    {
+        if (++depth == PointLevel) {
+            point = new Point(scene.get());
+            scene->points << point;
+        }
+        return true;
+    }
+
+    bool EndObject(rapidjson::SizeType /*memberCount*/)
+    {
+        --depth;
+        return true;
+    }
+
+    bool Key(const char *text, rapidjson::SizeType length, bool /*copy*/)
+    {
+        key = text[0];
+        return length > 0;
+    }
+
+    bool Int(int value)
+    {
+        if (depth == PointLevel) {
+            (key == 'X' ? point->x : point->y) = value;
+        }
+        return true;
+    }
+
+    bool Uint(unsigned value) { return Int(int(value)); }
+
+    bool String(const char *text, rapidjson::SizeType length, bool /*copy*/)
+    {
+        if (depth == PointLevel) {
+            point->label = QString::fromUtf8(text, qsizetype(length));
+        }
+        return true;
+    }
+
+private:
+    // Top object 1, "Scene" 2, "Points" 3, each point 4.
+    static constexpr int PointLevel = 4;
+
+    std::unique_ptr<Scene> scene;
+    Point *point = nullptr;
+    char key = 0;
+    int depth = 0;
+};
+
+void DeSerializePointsOurs(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    const QByteArray json = PointsOurs(serializer);
+    MeasureReading(state, json, QStringLiteral("Scene"), json, [&] {
+        auto scene = std::make_unique<Scene>();
+        serializer.DeSerialize(scene.get(), QStringLiteral("Scene"), JSONNode::Parse(json));
+        return scene;
+    });
+}
+
+void DeSerializePointsLiteral(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    const QByteArray json = PointsLiteral();
+    MeasureReading(state, json, QStringLiteral("Scene"), PointsOurs(serializer),
+                   [&json] { return ReadPointsLiteral(json); });
+}
+
+void DeSerializePointsRapidJson(benchmark::State &state)
+{
+    JSONSerializer serializer;
+    const QByteArray json = PointsOurs(serializer);
+    RapidJsonPointReader reader;
+    MeasureReading(state, json, QStringLiteral("Scene"), json, [&] { return reader.Read(json); });
 }
 
 } // namespace
@@ -610,6 +836,36 @@ BENCHMARK(DeSerializeRapidJson)
     ->MinTime(2);
 BENCHMARK(DeSerializeTreeOnlyOurs)
     ->Name("DeSerializeTreeOnly")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+
+BENCHMARK(SerializePointsOurs)->Name("Points/Ours")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(SerializePointsLiteral)
+    ->Name("Points/Literal")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(SerializePointsOurs)
+    ->Name("PointsVsRapidJson/Ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(SerializePointsRapidJson)
+    ->Name("PointsVsRapidJson/Literal")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializePointsOurs)
+    ->Name("DeSerializePoints/Ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializePointsLiteral)
+    ->Name("DeSerializePoints/Literal")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializePointsOurs)
+    ->Name("DeSerializePointsVsRapidJson/Ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(DeSerializePointsRapidJson)
+    ->Name("DeSerializePointsVsRapidJson/Literal")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 

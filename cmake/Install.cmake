@@ -3,6 +3,9 @@
 # the desktop entry, icon and AppStream metadata go under share/.
 include(GNUInstallDirs)
 
+# Everything below is the reader's; the serialization library installs its own components.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME reader)
+
 set(ORLENTA_APP_ID org.example.orlentastudent)
 set(program_dir lib/orlenta-student)
 install(TARGETS orlenta-student RUNTIME DESTINATION ${program_dir})

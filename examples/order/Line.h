@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Currency.h"
-
 #include <QObject>
 #include <QString>
+#include <orlenta/serialization/Currency.h>
 
 namespace Shop {
 

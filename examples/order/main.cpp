@@ -1,7 +1,7 @@
-#include "JSONSerializer.h"
 #include "Order.h"
 
 #include <QTextStream>
+#include <orlenta/serialization/JSONSerializer.h>
 
 using JSONSerialization::JSONNode;
 

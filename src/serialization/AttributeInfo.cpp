@@ -1,4 +1,4 @@
-#include "AttributeInfo.h"
+#include "orlenta/serialization/AttributeInfo.h"
 
 namespace JSONSerialization {
 

@@ -61,7 +61,6 @@ void CacheItem::AddClass(const TypeInfo &classType)
         constructors.begin(), constructors.end(),
         [](const ConstructorInfo &constructor) { return constructor.GetParameters().isEmpty(); });
     if (parameterless != constructors.end()) {
-        defaultConstructorIndex = parameterless - constructors.begin();
         defaultConstructor = *parameterless;
     }
 
@@ -83,6 +82,12 @@ void CacheItem::AddClass(const TypeInfo &classType)
     if (sortNeeded) {
         std::stable_sort(usedProperties.begin(), usedProperties.end(), PropertyComparer());
     }
+}
+
+const QString &CacheItem::MemberName(const PropertyDescriptor &descriptor) const
+{
+    return descriptor.PropertyRename().isEmpty() ? properties[descriptor.PropertyIndex()].Name()
+                                                 : descriptor.PropertyRename();
 }
 
 } // namespace JSONSerialization::Cache

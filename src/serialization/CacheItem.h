@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ConstructorInfo.h"
 #include "PropertyDescriptor.h"
-#include "PropertyInfo.h"
-#include "TypeInfo.h"
+#include "orlenta/serialization/ConstructorInfo.h"
+#include "orlenta/serialization/PropertyInfo.h"
+#include "orlenta/serialization/TypeInfo.h"
 
 #include <QList>
 #include <QString>
@@ -22,12 +22,10 @@ public:
 
     // The class's full type name, under which the item is cached.
     const QString &Name() const { return name; }
-    // Position of the constructor without parameters in GetConstructors; -1 when there is none.
-    qint64 DefaultConstructorIndex() const { return defaultConstructorIndex; }
     // In the order in which the members are written.
     const std::vector<PropertyDescriptor> &UsedProperties() const { return usedProperties; }
     const TypeInfo &Type() const { return type; }
-    // The constructor at DefaultConstructorIndex; nullptr when there is none.
+    // The constructor without parameters; nullptr when there is none.
     const ConstructorInfo *DefaultConstructor() const
     {
         return defaultConstructor ? &*defaultConstructor : nullptr;
@@ -35,14 +33,14 @@ public:
     // The class's property list as GetProperties gave it; descriptors refer to it by
     // position, so it is kept instead of being fetched for every object.
     const QList<PropertyInfo> &Properties() const { return properties; }
+    // The member name of a used property: its rename, or the property's own name.
+    const QString &MemberName(const PropertyDescriptor &descriptor) const;
 
     void AddClass(const TypeInfo &classType);
-    qint64 Count() const { return qint64(usedProperties.size()); }
-    bool IsSerializable() const { return defaultConstructorIndex >= 0; }
+    bool IsSerializable() const { return defaultConstructor.has_value(); }
 
 private:
     QString name;
-    qint64 defaultConstructorIndex = -1;
     std::vector<PropertyDescriptor> usedProperties;
     TypeInfo type;
     QList<PropertyInfo> properties;

@@ -1,4 +1,4 @@
-#include "ConstructorInfo.h"
+#include "orlenta/serialization/ConstructorInfo.h"
 
 #include <QMetaMethod>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "Currency.h"
+#include "orlenta/serialization/Currency.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,7 @@
 #include "GraphPath.h"
 
+#include "orlenta/serialization/SerializationException.h"
+
 #include <algorithm>
 
 namespace JSONSerialization {
@@ -28,18 +30,27 @@ void GraphPath::Leave()
     steps.pop_back();
 }
 
-bool GraphPath::EnterObject(const QObject &object)
+void GraphPath::EnterObject(const QObject &object, const QString &className)
 {
     if (std::find(objects.begin(), objects.end(), &object) != objects.end()) {
-        return false;
+        throw SerializationException(SerializationException::Error::Cycle, className, ToString(),
+                                     {className});
     }
     objects.push_back(&object);
-    return true;
+    if (qsizetype(objects.size()) > MaximumDepth) {
+        throw SerializationException(SerializationException::Error::TooDeep, className, ToString(),
+                                     {QString::number(MaximumDepth), className});
+    }
 }
 
 void GraphPath::LeaveObject()
 {
     objects.pop_back();
+}
+
+std::invalid_argument GraphPath::NilObject() const
+{
+    return std::invalid_argument("Nil object at " + ToString().toStdString());
 }
 
 QString GraphPath::ToString() const

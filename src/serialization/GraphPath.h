@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <stdexcept>
 #include <vector>
 
 class QObject;
@@ -24,10 +25,14 @@ public:
     void EnterElement(QStringView name, qsizetype index);
     void Leave();
 
-    // False when the object is open already: the graph has a cycle through it.
-    bool EnterObject(const QObject &object);
+    // Both directions recurse once per nested object, so both stop an endless or very deep
+    // graph (or document) long before the end of the stack: throws SerializationException
+    // (Cycle) when the object is open already, and (TooDeep) beyond MaximumDepth.
+    void EnterObject(const QObject &object, const QString &className);
     void LeaveObject();
-    qsizetype ObjectDepth() const { return qsizetype(objects.size()); }
+
+    // For a nil object where an object must be.
+    std::invalid_argument NilObject() const;
 
     // "Order/Lines/Line[2]/Sku"
     QString ToString() const;

@@ -1,7 +1,7 @@
-#include "JSONNode.h"
+#include "orlenta/serialization/JSONNode.h"
 
-#include "JSONParseException.h"
 #include "JSONTreeBuilder.h"
+#include "orlenta/serialization/JSONParseException.h"
 
 #include <QLocale>
 #include <QStringEncoder>
@@ -172,6 +172,13 @@ JSONNode JSONNode::Parse(QByteArrayView json)
         reader.Parse<JSONTreeBuilder::ParseFlags>(stream, builder);
     if (result.IsError()) {
         throw JSONParseException(rapidjson::GetParseError_En(result.Code()), result.Offset());
+    }
+    // The stream answers a zero byte as its end, so the reader stops at one that follows the
+    // value: whatever is left is trailing text.
+    if (stream.Tell() != std::size_t(json.size())) {
+        throw JSONParseException(
+            rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular),
+            stream.Tell());
     }
     return builder.Result();
 }

@@ -1,4 +1,4 @@
-#include "JSONParseException.h"
+#include "orlenta/serialization/JSONParseException.h"
 
 namespace JSONSerialization {
 

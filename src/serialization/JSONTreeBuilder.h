@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JSONNode.h"
+#include "orlenta/serialization/JSONNode.h"
 
 #include <array>
 #include <rapidjson/reader.h>

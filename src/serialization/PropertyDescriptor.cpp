@@ -9,4 +9,10 @@ PropertyDescriptor::PropertyDescriptor(qint64 index, QString rename, QString ele
       polymorphic(isPolymorphic)
 {}
 
+const QString &PropertyDescriptor::ElementName() const
+{
+    static const QString defaultElementName = QStringLiteral("Value");
+    return arrayElementName.isEmpty() ? defaultElementName : arrayElementName;
+}
+
 } // namespace JSONSerialization::Cache

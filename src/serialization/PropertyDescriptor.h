@@ -17,6 +17,8 @@ public:
     qint64 PropertyIndex() const { return propertyIndex; }
     // Name of each element node of an array property; empty means "Value".
     const QString &ArrayElementName() const { return arrayElementName; }
+    // The name the element nodes carry: ArrayElementName, or "Value".
+    const QString &ElementName() const;
     // Rank from "SerializeOrder"; -1 is no rank.
     qint64 PropertyRankOrder() const { return propertyRankOrder; }
     bool Required() const { return required; }

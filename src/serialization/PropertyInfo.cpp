@@ -1,4 +1,4 @@
-#include "PropertyInfo.h"
+#include "orlenta/serialization/PropertyInfo.h"
 
 #include <QObject>
 #include <stdexcept>

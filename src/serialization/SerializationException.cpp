@@ -1,4 +1,8 @@
-#include "SerializationException.h"
+#include "orlenta/serialization/SerializationException.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace JSONSerialization {
 
@@ -17,6 +21,46 @@ std::string Describe(const QString &className, qint64 errorNumber, const QString
     return text.toStdString();
 }
 
+struct ErrorText
+{
+    SerializationException::Error error;
+    const char *text;
+};
+
+// %1 and %2 are the details, in order.
+constexpr std::array errorTexts{
+    ErrorText{SerializationException::Error::NotSerializable,
+              "Class is not serializable, default constructor might be missing"},
+    ErrorText{SerializationException::Error::MissingProperty,
+              "Expected property missing from the serialized data: %1"},
+    ErrorText{SerializationException::Error::WrongRoot,
+              "Expected different JSON root. Expected root: %1 but got: %2"},
+    ErrorText{SerializationException::Error::MissingClassType, "Expected extra type info on: %1"},
+    ErrorText{SerializationException::Error::UnknownClass,
+              "Polymorphic class needs to be added as known class: %1"},
+    ErrorText{SerializationException::Error::Cycle,
+              "Object graph has a cycle, an object contains itself: %1"},
+    ErrorText{SerializationException::Error::TooDeep,
+              "Object graph nested deeper than %1 objects at class: %2"},
+};
+
+QString FixedMessage(SerializationException::Error error, std::initializer_list<QString> details)
+{
+    const auto *found =
+        std::find_if(errorTexts.begin(), errorTexts.end(),
+                     [error](const ErrorText &text) { return text.error == error; });
+    QString text = QString::fromLatin1(found->text);
+    // One pass over the text, so that a detail holding "%1" stays as it is.
+    switch (details.size()) {
+    case 0:
+        return text;
+    case 1:
+        return text.arg(*details.begin());
+    default:
+        return text.arg(*details.begin(), *std::next(details.begin()));
+    }
+}
+
 } // namespace
 
 SerializationException::SerializationException(QString concerning, qint64 number, QString text,
@@ -26,63 +70,10 @@ SerializationException::SerializationException(QString concerning, qint64 number
       path(std::move(memberPath))
 {}
 
-SerializationException SerializationException::NotSerializable(const QString &className,
-                                                               const QString &path)
-{
-    return {className, NotSerializableNumber,
-            QStringLiteral("Class is not serializable, default constructor might be missing"),
-            path};
-}
-
-SerializationException SerializationException::MissingProperty(const QString &className,
-                                                               const QString &propertyName,
-                                                               const QString &path)
-{
-    return {className, MissingPropertyNumber,
-            QStringLiteral("Expected property missing from the serialized data: ") + propertyName,
-            path};
-}
-
-SerializationException SerializationException::WrongRoot(const QString &className,
-                                                         const QString &expectedRoot,
-                                                         const QString &foundRoot)
-{
-    return {className, WrongRootNumber,
-            QStringLiteral("Expected different JSON root. Expected root: ") + expectedRoot +
-                QStringLiteral(" but got: ") + foundRoot};
-}
-
-SerializationException SerializationException::MissingClassType(const QString &className,
-                                                                const QString &propertyName,
-                                                                const QString &path)
-{
-    return {className, MissingClassTypeNumber,
-            QStringLiteral("Expected extra type info on: ") + propertyName, path};
-}
-
-SerializationException SerializationException::UnknownClass(const QString &className,
-                                                            const QString &classType,
-                                                            const QString &path)
-{
-    return {className, UnknownClassNumber,
-            QStringLiteral("Polymorphic class needs to be added as known class: ") + classType,
-            path};
-}
-
-SerializationException SerializationException::Cycle(const QString &className, const QString &path)
-{
-    return {className, CycleNumber,
-            QStringLiteral("Object graph has a cycle, an object contains itself: ") + className,
-            path};
-}
-
-SerializationException SerializationException::TooDeep(const QString &className, qsizetype limit,
-                                                       const QString &path)
-{
-    return {className, TooDeepNumber,
-            QStringLiteral("Object graph nested deeper than ") + QString::number(limit) +
-                QStringLiteral(" objects at class: ") + className,
-            path};
-}
+SerializationException::SerializationException(Error error, QString concerning, QString memberPath,
+                                               std::initializer_list<QString> details)
+    : SerializationException(std::move(concerning), qint64(error), FixedMessage(error, details),
+                             std::move(memberPath))
+{}
 
 } // namespace JSONSerialization

@@ -28,7 +28,6 @@ public:
     void AddKnownClass(const TypeInfo &type);
 
     const CacheItem *Find(const QString &fullName) const;
-    qsizetype Count() const { return qsizetype(items.size()); }
 
 private:
     // The item stored under the type's full name, built and stored when it is missing.

@@ -1,12 +1,13 @@
-#include "TypeInfo.h"
+#include "orlenta/serialization/TypeInfo.h"
 
-#include "ConstructorInfo.h"
-#include "Currency.h"
-#include "PropertyInfo.h"
+#include "orlenta/serialization/ConstructorInfo.h"
+#include "orlenta/serialization/Currency.h"
+#include "orlenta/serialization/PropertyInfo.h"
 
 #include <QMetaEnum>
 #include <QObject>
 #include <QSequentialIterable>
+#include <algorithm>
 #include <limits>
 
 namespace JSONSerialization {
@@ -93,6 +94,58 @@ QString LastSegment(const char *qualifiedName)
     return separator < 0 ? name : name.mid(separator + 2);
 }
 
+struct ValueRange
+{
+    qint64 lowest;
+    qint64 highest;
+};
+
+ValueRange UnderlyingRange(QMetaType enumeration)
+{
+    const int bits = int(enumeration.sizeOf()) * 8;
+    if (enumeration.flags().testFlag(QMetaType::IsUnsignedEnumeration)) {
+        // A 64-bit unsigned value beyond the signed range never comes from a document.
+        return {0, bits >= 64 ? std::numeric_limits<qint64>::max() : (qint64(1) << bits) - 1};
+    }
+    if (bits >= 64) {
+        return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    }
+    return {-(qint64(1) << (bits - 1)), (qint64(1) << (bits - 1)) - 1};
+}
+
+// The smallest bit-field, signed when a value is negative, that holds every enumerator; an
+// enumeration without enumerators holds 0 only.
+ValueRange BitFieldRange(const QMetaEnum &enumerators)
+{
+    qint64 lowest = 0;
+    qint64 highest = 0;
+    for (int index = 0; index < enumerators.keyCount(); ++index) {
+        lowest = std::min<qint64>(lowest, enumerators.value(index));
+        highest = std::max<qint64>(highest, enumerators.value(index));
+    }
+    const qint64 magnitude = std::max(highest, -lowest - 1);
+    qint64 fieldMaximum = 0;
+    while (fieldMaximum < magnitude) {
+        fieldMaximum = fieldMaximum * 2 + 1;
+    }
+    return {lowest < 0 ? -fieldMaximum - 1 : 0, fieldMaximum};
+}
+
+ValueRange EnumRange(QMetaType enumeration)
+{
+    const ValueRange underlying = UnderlyingRange(enumeration);
+    // A Q_ENUM's meta type leads to the class that declares it.
+    const QMetaObject *declaring = enumeration.metaObject();
+    const int index = declaring != nullptr
+                          ? declaring->indexOfEnumerator(LastSegment(enumeration.name()).toLatin1())
+                          : -1;
+    if (index < 0 || declaring->enumerator(index).isScoped()) {
+        return underlying;
+    }
+    const ValueRange field = BitFieldRange(declaring->enumerator(index));
+    return {std::max(field.lowest, underlying.lowest), std::min(field.highest, underlying.highest)};
+}
+
 } // namespace
 
 TypeInfo TypeInfo::FromMetaType(QMetaType metaType)
@@ -103,6 +156,11 @@ TypeInfo TypeInfo::FromMetaType(QMetaType metaType)
         type.metaObject = metaType.metaObject();
     } else {
         type.metaType = metaType;
+    }
+    if (type.kind == ValueKind::Enumeration) {
+        const ValueRange range = EnumRange(metaType);
+        type.lowestEnumValue = range.lowest;
+        type.highestEnumValue = range.highest;
     }
     return type;
 }
@@ -177,16 +235,7 @@ QList<ConstructorInfo> TypeInfo::GetConstructors() const
 
 bool TypeInfo::HoldsEnumValue(qint64 value) const
 {
-    if (kind != ValueKind::Enumeration || value < std::numeric_limits<int>::min() ||
-        value > std::numeric_limits<int>::max()) {
-        return false;
-    }
-    // A Q_ENUM's meta type leads to the class that declares it.
-    const QMetaObject *declaring = metaType.metaObject();
-    const int index = declaring != nullptr
-                          ? declaring->indexOfEnumerator(LastSegment(metaType.name()).toLatin1())
-                          : -1;
-    return index < 0 || declaring->enumerator(index).valueToKey(int(value)) != nullptr;
+    return kind == ValueKind::Enumeration && value >= lowestEnumValue && value <= highestEnumValue;
 }
 
 TypeInfo TypeInfo::GetElementType() const

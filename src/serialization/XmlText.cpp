@@ -1,4 +1,4 @@
-#include "XmlText.h"
+#include "orlenta/serialization/XmlText.h"
 
 #include <algorithm>
 #include <array>

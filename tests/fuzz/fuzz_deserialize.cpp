@@ -1,16 +1,16 @@
 // Arbitrary text through JSONNode::Parse and JSONSerializer::DeSerialize into a class with
 // every value kind, lists of them, nested and polymorphic objects and a self-referencing class.
 // An exception the serializer documents is an allowed outcome; a crash, leak or hang is not.
-#include "JSONNode.h"
-#include "JSONParseException.h"
-#include "JSONSerializer.h"
-#include "SerializationException.h"
 #include "SerializerFixture.h"
-#include "TypeInfo.h"
 
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
+#include <orlenta/serialization/JSONNode.h>
+#include <orlenta/serialization/JSONParseException.h>
+#include <orlenta/serialization/JSONSerializer.h>
+#include <orlenta/serialization/SerializationException.h>
+#include <orlenta/serialization/TypeInfo.h>
 #include <stdexcept>
 
 using JSONSerialization::JSONNode;

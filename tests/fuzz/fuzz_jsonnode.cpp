@@ -1,11 +1,10 @@
 // Arbitrary text through JSONNode::Parse; what ToString writes must parse back to the same tree.
-#include "JSONNode.h"
-#include "JSONParseException.h"
-
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <orlenta/serialization/JSONNode.h>
+#include <orlenta/serialization/JSONParseException.h>
 #include <utility>
 #include <vector>
 

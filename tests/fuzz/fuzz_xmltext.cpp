@@ -1,10 +1,9 @@
 // Arbitrary text through the date and colour readers; what they read must survive being
 // written and read again.
-#include "XmlText.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <orlenta/serialization/XmlText.h>
 #include <stdexcept>
 
 using namespace JSONSerialization::XmlText;

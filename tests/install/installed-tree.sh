@@ -11,9 +11,11 @@ prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
+# The CMake package's per-configuration file is named after the build type.
 listing() {
     cd "$prefix"
-    find . -mindepth 1 \( -type l -printf '%p -> %l\n' \) -o \( -type f -printf '%p\n' \) | LC_ALL=C sort
+    find . -mindepth 1 \( -type l -printf '%p -> %l\n' \) -o \( -type f -printf '%p\n' \) |
+        sed 's/Targets-[a-z]*\.cmake$/Targets-CONFIG.cmake/' | LC_ALL=C sort
 }
 diff -u "$expected" <(listing)
 

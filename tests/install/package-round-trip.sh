@@ -60,6 +60,34 @@ if [[ "$depends" != *libqt6webenginewidgets6* ]]; then
     echo "Depends lacks the page engine's library: $depends" >&2
     exit 1
 fi
+# The reader does not use the serialization library: no dependency on it, none of its files.
+if [[ "$depends" == *orlenta-serialization* ]] ||
+    dpkg-deb --contents "$package" | grep -q orlenta-serialization; then
+    echo "The reader's package carries the serialization library: $depends" >&2
+    exit 1
+fi
+
+# The library's packages beside it: the runtime one holds the versioned library and tells
+# dpkg its name, the development one needs exactly that version.
+major="${version%%.*}"
+library_packages=("$work/liborlenta-serialization${major}_${version}_"*.deb)
+development_packages=("$work/liborlenta-serialization-dev_${version}_"*.deb)
+library_files="$(dpkg-deb --contents "${library_packages[0]}" | awk '$6 !~ /\/$/ { print $6 }' | tr '\n' ' ')"
+if [[ "$library_files" != *"liborlenta-serialization.so.$major "* ]] ||
+    [[ "$library_files" != *"liborlenta-serialization.so.$version "* ]] ||
+    [[ "$library_files" == *include/* ]]; then
+    echo "Unexpected files in the library's package: $library_files" >&2
+    exit 1
+fi
+if ! dpkg-deb --ctrl-tarfile "${library_packages[0]}" | tar -t | grep -q '^./shlibs$'; then
+    echo "The library's package has no shlibs file." >&2
+    exit 1
+fi
+development_depends="$(dpkg-deb --field "${development_packages[0]}" Depends)"
+if [[ "$development_depends" != *"liborlenta-serialization$major (= $version)"* ]]; then
+    echo "The development package does not need its library's version: $development_depends" >&2
+    exit 1
+fi
 # The package's files and links, as absolute paths.
 mapfile -t contents < <(dpkg-deb --contents "$package" | awk '$6 !~ /\/$/ { print substr($6, 2) }')
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "Currency.h"
-
 #include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <orlenta/serialization/Currency.h>
 
 // Classes that the serializer's tests write and read: every value kind, lists, nested and
 // polymorphic objects, a class without a constructor that takes no arguments, a linked node.

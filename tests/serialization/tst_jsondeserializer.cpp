@@ -1,9 +1,5 @@
-#include "Currency.h"
-#include "JSONSerializer.h"
 #include "Order.h"
-#include "SerializationException.h"
 #include "SerializerFixture.h"
-#include "TypeInfo.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -14,6 +10,10 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <orlenta/serialization/Currency.h>
+#include <orlenta/serialization/JSONSerializer.h>
+#include <orlenta/serialization/SerializationException.h>
+#include <orlenta/serialization/TypeInfo.h>
 
 using namespace JSONSerialization;
 
@@ -458,6 +458,11 @@ void TestJSONDeserializer::values_data()
     QTest::newRow("Color of 7 characters")
         << "Color" << QByteArray(R"("FF00000")") << QVariant(QColor(Qt::black));
     QTest::newRow("enumeration") << "Mood" << QByteArray("3") << QVariant::fromValue(Values::Calm);
+    // A value of the type that no enumerator names is still one the enumeration holds.
+    QTest::newRow("enumeration, unnamed value")
+        << "Mood" << QByteArray("5") << QVariant::fromValue(Values::Mood(5));
+    QTest::newRow("Int64 from text with spaces")
+        << "Int64" << QByteArray(R"(" +42 ")") << QVariant(Q_INT64_C(42));
     QTest::newRow("other type keeps its value") << "Byte" << QByteArray("9") << QVariant(uchar(5));
     QTest::newRow("number from text") << "Int32" << QByteArray(R"("12")") << QVariant(12);
     QTest::newRow("null reads as 0") << "Double" << QByteArray("null") << QVariant(0.0);
@@ -653,15 +658,38 @@ void TestJSONDeserializer::platformErrors_data()
         << QByteArray(R"({"Doc":{"Date":"2019-03-07"}})") << false
         << "Malformed date text \"2019-03-07\": expected year-month-day, \"T\", "
            "hour:minute:second and an offset such as +01:00 at Doc/Date";
-    // Storing them would give the enumeration a value it cannot hold.
-    QTest::newRow("number the enumeration does not name")
+    // Storing them would give the enumeration a value it cannot hold: {3, 7} holds 0 to 7.
+    QTest::newRow("number beyond the enumeration")
         << std::shared_ptr<QObject>(std::make_shared<Values>())
         << QByteArray(R"({"Doc":{"Mood":8}})") << false
-        << "Value 8 names no Fixture.Values.Mood at Doc/Mood";
-    QTest::newRow("list element the enumeration does not name")
+        << "Value 8 is beyond what Fixture.Values.Mood can hold at Doc/Mood";
+    QTest::newRow("list element beyond the enumeration")
         << std::shared_ptr<QObject>(std::make_shared<Arrays>())
         << QByteArray(R"({"Doc":{"Moods":{"Value":3,"Value":-4294967293}}})") << false
-        << "Value -4294967293 names no Fixture.Values.Mood at Doc/Moods/Value[1]";
+        << "Value -4294967293 is beyond what Fixture.Values.Mood can hold at Doc/Moods/Value[1]";
+    // A 64-bit integer is decimal text; anything else would read as 0 and lose the value.
+    const auto int64Text = [](const char *text) {
+        return QByteArray(R"({"Doc":{"Int64":")") + text + R"("}})";
+    };
+    const QString expectedDecimal =
+        QStringLiteral("\": expected a decimal integer within 64 bits at Doc/Int64");
+    QTest::newRow("64-bit integer text with letters")
+        << std::shared_ptr<QObject>(std::make_shared<Values>()) << int64Text("12abc") << false
+        << "Malformed 64-bit integer text \"12abc" + expectedDecimal;
+    QTest::newRow("64-bit integer text beyond 64 bits")
+        << std::shared_ptr<QObject>(std::make_shared<Values>()) << int64Text("9223372036854775808")
+        << false << "Malformed 64-bit integer text \"9223372036854775808" + expectedDecimal;
+    QTest::newRow("64-bit integer text with a fraction")
+        << std::shared_ptr<QObject>(std::make_shared<Values>()) << int64Text("1.5") << false
+        << "Malformed 64-bit integer text \"1.5" + expectedDecimal;
+    QTest::newRow("empty 64-bit integer text")
+        << std::shared_ptr<QObject>(std::make_shared<Values>()) << int64Text("") << false
+        << "Malformed 64-bit integer text \"" + expectedDecimal;
+    QTest::newRow("64-bit integer list element")
+        << std::shared_ptr<QObject>(std::make_shared<Arrays>())
+        << QByteArray(R"({"Doc":{"Big":{"Value":"1","Value":"-99999999999999999999"}}})") << false
+        << "Malformed 64-bit integer text \"-99999999999999999999\": expected a decimal "
+           "integer within 64 bits at Doc/Big/Value[1]";
 }
 
 void TestJSONDeserializer::platformErrors()

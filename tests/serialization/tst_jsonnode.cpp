@@ -1,9 +1,8 @@
-#include "JSONNode.h"
-#include "JSONParseException.h"
-
 #include <QTest>
 #include <bit>
 #include <limits>
+#include <orlenta/serialization/JSONNode.h>
+#include <orlenta/serialization/JSONParseException.h>
 
 using JSONSerialization::JSONNode;
 using JSONSerialization::JSONParseException;
@@ -119,6 +118,11 @@ void TestJSONNode::malformedTextThrows_data()
     QTest::newRow("missing colon") << QByteArray(R"({"a" 1})") << 5;
     QTest::newRow("trailing text") << QByteArray("[1] x") << 4;
     QTest::newRow("bare word") << QByteArray("nope") << 1;
+    // A zero byte ends nothing: it is trailing text like any other.
+    QTest::newRow("zero byte after a number") << QByteArray("123\0", 4) << 3;
+    QTest::newRow("zero byte after white space") << QByteArray("{} \0 ", 5) << 3;
+    QTest::newRow("zero byte inside a string") << QByteArray("\"a\0b\"", 5) << 2;
+    QTest::newRow("zero byte alone") << QByteArray("\0", 1) << 0;
 }
 
 void TestJSONNode::malformedTextThrows()

@@ -1,13 +1,13 @@
-#include "Currency.h"
-#include "JSONSerializer.h"
 #include "Order.h"
-#include "SerializationException.h"
 #include "SerializerFixture.h"
-#include "TypeInfo.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QTest>
+#include <orlenta/serialization/Currency.h>
+#include <orlenta/serialization/JSONSerializer.h>
+#include <orlenta/serialization/SerializationException.h>
+#include <orlenta/serialization/TypeInfo.h>
 
 using namespace JSONSerialization;
 
@@ -280,43 +280,53 @@ void TestJSONSerializer::deepButFiniteGraph()
 
 void TestJSONSerializer::messages_data()
 {
+    using Error = SerializationException::Error;
     const QString path = QStringLiteral("Order/Lines/Line[2]/Sku");
     QTest::addColumn<SerializationException>("error");
     QTest::addColumn<qint64>("number");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("what");
-    QTest::newRow("1001") << SerializationException::NotSerializable("Shop.Line", path)
+    QTest::newRow("1001") << SerializationException(Error::NotSerializable, "Shop.Line", path)
                           << Q_INT64_C(1001)
                           << "Class is not serializable, default constructor might be missing"
                           << "Class is not serializable, default constructor might be missing "
                              "(error 1001, Shop.Line, at Order/Lines/Line[2]/Sku)";
-    QTest::newRow("1002") << SerializationException::MissingProperty("Shop.Line", "Sku", path)
+    QTest::newRow("1002") << SerializationException(Error::MissingProperty, "Shop.Line", path,
+                                                    {"Sku"})
                           << Q_INT64_C(1002)
                           << "Expected property missing from the serialized data: Sku"
                           << "Expected property missing from the serialized data: Sku "
                              "(error 1002, Shop.Line, at Order/Lines/Line[2]/Sku)";
-    QTest::newRow("1003") << SerializationException::WrongRoot("Order", "Order", "Invoice")
+    QTest::newRow("1003") << SerializationException(Error::WrongRoot, "Order", {},
+                                                    {"Order", "Invoice"})
                           << Q_INT64_C(1003)
                           << "Expected different JSON root. Expected root: Order but got: Invoice"
                           << "Expected different JSON root. Expected root: Order but got: Invoice "
                              "(error 1003, Order)";
-    QTest::newRow("1015") << SerializationException::MissingClassType("Shop.Order", "Owner",
-                                                                      "Order/Owner")
+    QTest::newRow("1015") << SerializationException(Error::MissingClassType, "Shop.Order",
+                                                    "Order/Owner", {"Owner"})
                           << Q_INT64_C(1015) << "Expected extra type info on: Owner"
                           << "Expected extra type info on: Owner (error 1015, Shop.Order, at "
                              "Order/Owner)";
-    QTest::newRow("1016") << SerializationException::UnknownClass("Shop.Order", "Shop.Vip",
-                                                                  "Order/Owner")
+    QTest::newRow("1016") << SerializationException(Error::UnknownClass, "Shop.Order",
+                                                    "Order/Owner", {"Shop.Vip"})
                           << Q_INT64_C(1016)
                           << "Polymorphic class needs to be added as known class: Shop.Vip"
                           << "Polymorphic class needs to be added as known class: Shop.Vip "
                              "(error 1016, Shop.Order, at Order/Owner)";
-    QTest::newRow("1017") << SerializationException::Cycle("Shop.Node", "Doc/Next")
+    QTest::newRow("1017") << SerializationException(Error::Cycle, "Shop.Node", "Doc/Next",
+                                                    {"Shop.Node"})
                           << Q_INT64_C(1017)
                           << "Object graph has a cycle, an object contains itself: Shop.Node"
                           << "Object graph has a cycle, an object contains itself: Shop.Node "
                              "(error 1017, Shop.Node, at Doc/Next)";
-    QTest::newRow("1018") << SerializationException::TooDeep("Shop.Node", 512, "Doc/Next")
+    // A detail is put in as it is, even one that looks like a placeholder.
+    QTest::newRow("1003, placeholders in the details")
+        << SerializationException(Error::WrongRoot, "Order", {}, {"%2", "%1"}) << Q_INT64_C(1003)
+        << "Expected different JSON root. Expected root: %2 but got: %1"
+        << "Expected different JSON root. Expected root: %2 but got: %1 (error 1003, Order)";
+    QTest::newRow("1018") << SerializationException(Error::TooDeep, "Shop.Node", "Doc/Next",
+                                                    {"512", "Shop.Node"})
                           << Q_INT64_C(1018)
                           << "Object graph nested deeper than 512 objects at class: Shop.Node"
                           << "Object graph nested deeper than 512 objects at class: Shop.Node "

@@ -1,14 +1,17 @@
 #include "CacheItem.h"
-#include "ConstructorInfo.h"
-#include "Currency.h"
 #include "PropertyComparer.h"
-#include "PropertyInfo.h"
 #include "TypeCache.h"
-#include "TypeInfo.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QTest>
+#include <limits>
+#include <orlenta/serialization/ConstructorInfo.h>
+#include <orlenta/serialization/Currency.h>
+#include <orlenta/serialization/PropertyInfo.h>
+#include <orlenta/serialization/TypeInfo.h>
+
+Q_DECLARE_METATYPE(JSONSerialization::TypeInfo)
 
 using namespace JSONSerialization;
 using namespace JSONSerialization::Cache;
@@ -146,6 +149,46 @@ class Attributed : public QObject
     QString note;
 };
 
+// Enumerations of every sort the reader tells apart.
+class Enumerations : public QObject
+{
+    Q_OBJECT
+public:
+    enum Sparse
+    {
+        Three = 3,
+        Seven = 7
+    };
+    Q_ENUM(Sparse)
+    enum Signed
+    {
+        Low = -2,
+        High = 9
+    };
+    Q_ENUM(Signed)
+    enum class Scoped
+    {
+        First,
+        Second
+    };
+    Q_ENUM(Scoped)
+    enum class Small : quint8
+    {
+        None
+    };
+    Q_ENUM(Small)
+    enum class Wide : qint64
+    {
+        None
+    };
+    Q_ENUM(Wide)
+};
+
+enum class Unregistered : qint16
+{
+    None
+};
+
 class ArgumentsOnly : public QObject
 {
     Q_OBJECT
@@ -197,6 +240,8 @@ private slots:
     void attributesInDeclarationOrder();
     void constructors();
     void propertyValues();
+    void enumerationRanges_data();
+    void enumerationRanges();
     void comparer_data();
     void comparer();
     void memberOrder_data();
@@ -336,7 +381,12 @@ void TestTypeCache::constructors()
     const std::unique_ptr<QObject> instance = constructors[1].Invoke();
     QVERIFY(qobject_cast<Derived *>(instance.get()) != nullptr);
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, constructors[0].Invoke());
-    QCOMPARE(Analysed<Derived>().DefaultConstructorIndex(), 1);
+    // The item keeps the second one, the one without parameters.
+    const CacheItem item = Analysed<Derived>();
+    QVERIFY(item.DefaultConstructor() != nullptr);
+    QVERIFY(item.DefaultConstructor()->GetParameters().isEmpty());
+    const std::unique_ptr<QObject> built = item.DefaultConstructor()->Invoke();
+    QVERIFY(qobject_cast<Derived *>(built.get()) != nullptr);
 }
 
 void TestTypeCache::propertyValues()
@@ -347,6 +397,48 @@ void TestTypeCache::propertyValues()
     QCOMPARE(a.Value(object).toInt(), 7);
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                              a.SetValue(object, QVariant::fromValue(QColor(Qt::red))));
+}
+
+void TestTypeCache::enumerationRanges_data()
+{
+    QTest::addColumn<TypeInfo>("type");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<bool>("holds");
+    const auto row = [](const char *name, const TypeInfo &type, qint64 value, bool holds) {
+        QTest::newRow(name) << type << value << holds;
+    };
+    const TypeInfo sparse = TypeInfo::Of<Enumerations::Sparse>();
+    row("unscoped: an enumerator", sparse, 7, true);
+    row("unscoped: between enumerators", sparse, 5, true);
+    row("unscoped: 0", sparse, 0, true);
+    row("unscoped: beyond the bit-field", sparse, 8, false);
+    row("unscoped: negative", sparse, -1, false);
+    const TypeInfo withNegative = TypeInfo::Of<Enumerations::Signed>();
+    row("signed bit-field: lowest", withNegative, -16, true);
+    row("signed bit-field: highest", withNegative, 15, true);
+    row("signed bit-field: below", withNegative, -17, false);
+    row("signed bit-field: above", withNegative, 16, false);
+    const TypeInfo scoped = TypeInfo::Of<Enumerations::Scoped>();
+    row("scoped: any int", scoped, 1000, true);
+    row("scoped: int minimum", scoped, std::numeric_limits<int>::min(), true);
+    row("scoped: beyond int", scoped, qint64(std::numeric_limits<int>::max()) + 1, false);
+    const TypeInfo small = TypeInfo::Of<Enumerations::Small>();
+    row("8 bits unsigned: 255", small, 255, true);
+    row("8 bits unsigned: 256", small, 256, false);
+    row("8 bits unsigned: -1", small, -1, false);
+    const TypeInfo wide = TypeInfo::Of<Enumerations::Wide>();
+    row("64 bits: minimum", wide, std::numeric_limits<qint64>::min(), true);
+    const TypeInfo unregistered = TypeInfo::Of<Unregistered>();
+    row("without Q_ENUM: its type's range", unregistered, -32768, true);
+    row("without Q_ENUM: beyond", unregistered, 32768, false);
+    row("not an enumeration", TypeInfo::Of<int>(), 0, false);
+}
+
+void TestTypeCache::enumerationRanges()
+{
+    QFETCH(TypeInfo, type);
+    QFETCH(qint64, value);
+    QTEST(type.HoldsEnumValue(value), "holds");
 }
 
 void TestTypeCache::comparer_data()
@@ -391,7 +483,7 @@ void TestTypeCache::memberOrder()
 void TestTypeCache::attributeFlags()
 {
     const CacheItem item = Analysed<Attributed>();
-    QCOMPARE(item.Count(), 3);
+    QCOMPARE(item.UsedProperties().size(), 3U);
     const PropertyDescriptor &items = item.UsedProperties()[0];
     QCOMPARE(items.PropertyIndex(), 0);
     QCOMPARE(items.ArrayElementName(), QStringLiteral("Item"));
@@ -407,7 +499,7 @@ void TestTypeCache::attributeFlags()
 void TestTypeCache::classWithoutParameterlessConstructor()
 {
     const CacheItem item = Analysed<ArgumentsOnly>();
-    QCOMPARE(item.DefaultConstructorIndex(), -1);
+    QCOMPARE(item.DefaultConstructor(), nullptr);
     QVERIFY(!item.IsSerializable());
     QVERIFY(Analysed<Derived>().IsSerializable());
 }
@@ -424,7 +516,9 @@ void TestTypeCache::knownClasses()
     cache.AddKnownClass(TypeInfo::Of<Part>());
     cache.AddKnownClass(TypeInfo::Of<Part>());
     cache.AddKnownClass(TypeInfo());
-    QCOMPARE(cache.Count(), 2);
+    // Neither a class met again nor the nil type adds an item.
+    QCOMPARE(cache.Find(QString()), nullptr);
+    QCOMPARE(&cache.ItemFor(TypeInfo::Of<Derived>()), &met);
     QCOMPARE(cache.Find(QStringLiteral("Fixture.Derived")), &met);
     QVERIFY(cache.Find(QStringLiteral("Fixture.Part")) != nullptr);
     QCOMPARE(cache.Find(QStringLiteral("Fixture.Missing")), nullptr);

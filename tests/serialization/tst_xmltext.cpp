@@ -1,8 +1,7 @@
-#include "Currency.h"
-#include "XmlText.h"
-
 #include <QTest>
 #include <limits>
+#include <orlenta/serialization/Currency.h>
+#include <orlenta/serialization/XmlText.h>
 #include <stdexcept>
 
 using JSONSerialization::Currency;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SerializationExport.h"
 #include "TypeInfo.h"
 
 #include <QList>
@@ -11,7 +12,7 @@ struct QMetaObject;
 namespace JSONSerialization {
 
 // One Q_INVOKABLE constructor of a class.
-class ConstructorInfo
+class ORLENTA_SERIALIZATION_EXPORT ConstructorInfo
 {
 public:
     ConstructorInfo(const QMetaObject &ownerClass, int constructorIndex);

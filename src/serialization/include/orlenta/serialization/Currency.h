@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SerializationExport.h"
+
 #include <QMetaType>
 #include <QString>
 #include <compare>
@@ -8,7 +10,7 @@ namespace JSONSerialization {
 
 // A money amount with four decimal places, held exactly as a 64-bit count of ten-thousandths, so
 // sums of amounts carry no binary rounding errors. Documents carry amounts as doubles.
-class Currency
+class ORLENTA_SERIALIZATION_EXPORT Currency
 {
 public:
     Currency() = default;

@@ -1,27 +1,36 @@
 #pragma once
 
 #include "JSONNode.h"
-#include "TypeCache.h"
+#include "SerializationExport.h"
 
 #include <QString>
 #include <QStringConverter>
+#include <memory>
 
 class QObject;
-class QVariant;
 
 namespace JSONSerialization {
 
-class GraphPath;
-class PropertyInfo;
 class TypeInfo;
+
+namespace Cache {
+class TypeCache;
+} // namespace Cache
 
 // Writes QObjects as JSON node trees through their Q_PROPERTYs, steered by serialization
 // attributes declared with Q_CLASSINFO, and reads such trees back into objects. Each class is
 // analysed once per serializer; reuse one serializer for many documents. Not for use from two
 // threads at once.
-class JSONSerializer
+class ORLENTA_SERIALIZATION_EXPORT JSONSerializer
 {
 public:
+    JSONSerializer();
+    ~JSONSerializer();
+    JSONSerializer(JSONSerializer &&other) noexcept;
+    JSONSerializer &operator=(JSONSerializer &&other) noexcept;
+    JSONSerializer(const JSONSerializer &) = delete;
+    JSONSerializer &operator=(const JSONSerializer &) = delete;
+
     // The top node (no name) with one child named rootName that holds the object's members.
     // Throws std::invalid_argument for a nil object (also inside an array of objects) and
     // SerializationException for a class without a constructor that takes no arguments, and
@@ -35,7 +44,8 @@ public:
     // stored; the object the property held before is neither reused nor deleted.
     // Throws SerializationException (1001 to 1003, 1015 to 1018), std::invalid_argument for a
     // nil object, a node without children, a "ClassType" class that does not fit its property,
-    // a malformed date text and a number that a (Q_ENUM) enumeration does not name, and
+    // a malformed date text, a 64-bit integer text that is no decimal integer within 64 bits
+    // and a number that an enumeration cannot hold (TypeInfo::HoldsEnumValue), and
     // std::out_of_range for a nested class without a constructor that takes no arguments.
     // Properties read before a failure keep their values.
     void DeSerialize(QObject *object, const QString &rootName, const JSONNode &node);
@@ -54,33 +64,7 @@ public:
     void SetThrowIfMissingProperty(bool value) { throwIfMissingProperty = value; }
 
 private:
-    void SerializeClass(const QObject *object, JSONNode &target, bool withClassInfo,
-                        GraphPath &path);
-    void SerializeMember(const QObject &object, const PropertyInfo &property,
-                         const Cache::PropertyDescriptor &descriptor, JSONNode &member,
-                         GraphPath &path);
-    void SerializeArray(JSONNode &member, const QVariant &array, const PropertyInfo &property,
-                        const QString &elementName, bool polymorphic, GraphPath &path);
-
-    // The state of one DeSerialize call.
-    class Reading;
-    void DeSerializeRoot(QObject *object, const QString &rootName, const JSONNode &node,
-                         Reading &reading);
-    void DeSerializeClass(QObject *object, const JSONNode &member, Reading &reading);
-    void DeSerializeMember(QObject &object, const PropertyInfo &property,
-                           const Cache::PropertyDescriptor &descriptor, const QString &className,
-                           const JSONNode &member, Reading &reading);
-    void DeSerializeObject(QObject &object, const PropertyInfo &property, bool polymorphic,
-                           const QString &className, const JSONNode &member, Reading &reading);
-    void DeSerializeArray(const JSONNode &member, QObject &object, const PropertyInfo &property,
-                          const QString &elementName, bool polymorphic, Reading &reading);
-    // The class of an object to create for a member: the declared class, or the known class
-    // that the member's "ClassType" names.
-    const Cache::CacheItem &ClassToCreate(const TypeInfo &declaredType, bool polymorphic,
-                                          const JSONNode &member, const QString &className,
-                                          const QString &propertyName, const GraphPath &path);
-
-    Cache::TypeCache cache;
+    std::unique_ptr<Cache::TypeCache> cache;
     bool throwIfMissingProperty = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SerializationExport.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -12,7 +14,7 @@ namespace JSONSerialization {
 // either a scalar value, ordered children or nothing (null). Children of an object keep the
 // order in which they were appended, and several of them may share one name; the document
 // format depends on both.
-class JSONNode
+class ORLENTA_SERIALIZATION_EXPORT JSONNode
 {
 public:
     enum class Kind

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttributeInfo.h"
+#include "SerializationExport.h"
 #include "TypeInfo.h"
 
 #include <QList>
@@ -12,7 +13,7 @@ namespace JSONSerialization {
 
 // One Q_PROPERTY of a class, seen from that class: its name, accessors, declared type, the
 // attributes the class attaches to it, and its value on an object.
-class PropertyInfo
+class ORLENTA_SERIALIZATION_EXPORT PropertyInfo
 {
 public:
     PropertyInfo(const QMetaObject &ownerClass, QMetaProperty metaProperty);
@@ -24,6 +25,7 @@ public:
     bool CanRead() const { return property.isReadable(); }
     bool CanWrite() const { return property.isWritable(); }
     const TypeInfo &PropertyType() const { return type; }
+    const QMetaProperty &MetaProperty() const { return property; }
     // The class's Q_CLASSINFO entries "AttributeName:PropertyName" for this property, the
     // property's name matched ignoring case, in declaration order (base classes' first).
     QList<AttributeInfo> GetAttributes() const;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "SerializationExport.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace JSONSerialization {
 
 // A JSON text that could not be parsed: what went wrong and the byte offset where it did.
-class JSONParseException : public std::runtime_error
+class ORLENTA_SERIALIZATION_EXPORT JSONParseException : public std::runtime_error
 {
 public:
     JSONParseException(const std::string &reason, std::size_t byteOffset);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SerializationExport.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -7,7 +9,7 @@ namespace JSONSerialization {
 
 // One serialization attribute of a property, taken from a Q_CLASSINFO entry
 // "AttributeName:PropertyName" of its class: the attribute's name and its value.
-class AttributeInfo
+class ORLENTA_SERIALIZATION_EXPORT AttributeInfo
 {
 public:
     AttributeInfo(QString attributeName, QVariant attributeValue);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SerializationExport.h"
 #include "ValueKind.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ class PropertyInfo;
 // A type as the serializer sees it through Qt's meta-object system: a value type, a QList<T>,
 // a QObject subclass (held by pointer), an enumeration, or some other type. A default
 // constructed TypeInfo is the nil type.
-class TypeInfo
+class ORLENTA_SERIALIZATION_EXPORT TypeInfo
 {
 public:
     TypeInfo() = default;
@@ -52,16 +53,25 @@ public:
     QList<ConstructorInfo> GetConstructors() const;
     // The element type of a QList<T>; the nil type for anything else.
     TypeInfo GetElementType() const;
-    // Whether an enumeration may hold the value: one of its enumerators when Qt's meta-object
-    // system describes it (Q_ENUM), any int when not. False for other types.
+    // Whether an enumeration can hold the value, named by an enumerator or not. A scoped
+    // enumeration (enum class) and one that Qt's meta-object system does not describe hold
+    // every value of their underlying type. An unscoped Q_ENUM holds the values of the smallest
+    // bit-field that takes all its enumerators, as C++ has it for an enumeration without a fixed
+    // underlying type ({3, 7}: 0 to 7; {-2, 9}: -16 to 15); Qt does not record whether one was
+    // fixed, so the narrower rule applies to all. False for other types.
     bool HoldsEnumValue(qint64 value) const;
 
     const QMetaObject *MetaObject() const { return metaObject; }
+    // The value type's, list's or enumeration's meta type; invalid for classes.
+    QMetaType MetaType() const { return metaType; }
 
 private:
     QMetaType metaType;
     const QMetaObject *metaObject = nullptr;
     ValueKind kind = ValueKind::Other;
+    // The values an enumeration holds, found once.
+    qint64 lowestEnumValue = 0;
+    qint64 highestEnumValue = 0;
 };
 
 } // namespace JSONSerialization
