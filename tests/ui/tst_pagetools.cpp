@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -62,6 +63,7 @@ private:
     template <typename What> bool Finds(What what);
     void Trigger(const char *item);
     bool PageHasFocus() const;
+    static void Type(QWidget *widget, const QString &text);
 
     std::unique_ptr<BookLibrary> library;
     MainWindow *window = nullptr;
@@ -107,6 +109,17 @@ void TestPageTools::Trigger(const char *item)
     action->trigger();
 }
 
+// QTest::keyClicks takes ASCII only; a keyboard layout with umlauts sends them as text.
+void TestPageTools::Type(QWidget *widget, const QString &text)
+{
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 bool TestPageTools::PageHasFocus() const
 {
     const QWidget *focused = QApplication::focusWidget();
@@ -141,6 +154,9 @@ void TestPageTools::cleanupTestCase()
 
 void TestPageTools::init()
 {
+    // A dialog shown before may have left another window active.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     findBar->Close();
     tree->clearSelection();
     Trigger("ViewActualSize");
@@ -176,7 +192,7 @@ void TestPageTools::findCountsMatchesIgnoringCase()
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(findBar->isVisible());
     QVERIFY(findField->hasFocus());
-    QVERIFY(Finds([&] { QTest::keyClicks(findField, typed); }));
+    QVERIFY(Finds([&] { Type(findField, typed); }));
     QCOMPARE(findBar->Text(), typed);
     QTRY_COMPARE_WITH_TIMEOUT(findBar->Status(), status, 10000);
     // An answer to an earlier letter arriving late must not replace it.
@@ -204,7 +220,7 @@ void TestPageTools::findStepsAndWraps()
     QFETCH(QStringList, keys);
     QFETCH(QStringList, statuses);
     Trigger("EditFindInPage");
-    QVERIFY(Finds([&] { QTest::keyClicks(findField, QStringLiteral("Äther")); }));
+    QVERIFY(Finds([&] { Type(findField, QStringLiteral("Äther")); }));
     QTRY_COMPARE_WITH_TIMEOUT(findBar->Status(), QStringLiteral("1 von 3"), 10000);
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QString &key = keys.at(i);
