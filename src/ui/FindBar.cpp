@@ -31,8 +31,8 @@ QToolButton *AddButton(QWidget &bar, const QString &text, const QString &name)
 
 } // namespace
 
-FindBar::FindBar(QWebEngineView &pageView)
-    : QWidget(&pageView), view(pageView), field(new QLineEdit(this)), status(new QLabel(this))
+FindBar::FindBar(QWebEngineView &pageView, QWidget &parent)
+    : QWidget(&parent), view(pageView), field(new QLineEdit(this)), status(new QLabel(this))
 {
     setObjectName(QStringLiteral("FindBar"));
     setAccessibleName(QStringLiteral("Suchen in der Seite"));
@@ -163,10 +163,8 @@ void FindBar::ShowResult(quint64 request, const QWebEngineFindTextResult &result
 bool FindBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &view) {
-        // The engine adds the widget it draws into when the first page shows, above the bar.
-        if (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
             PlaceInView();
-            raise();
         }
     } else if (watched == field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -187,5 +185,6 @@ bool FindBar::eventFilter(QObject *watched, QEvent *event)
 void FindBar::PlaceInView()
 {
     adjustSize();
-    move(view.width() - width() - rightMargin, 0);
+    const QPoint viewTopRight = view.mapTo(parentWidget(), QPoint(view.width(), 0));
+    move(viewTopRight.x() - width() - rightMargin, viewTopRight.y());
 }

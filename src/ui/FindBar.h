@@ -19,8 +19,9 @@ class FindBar : public QWidget
     Q_OBJECT
 
 public:
-    // Lies over view, hidden until opened.
-    explicit FindBar(QWebEngineView &view);
+    // Lies over view, hidden until opened. Its parent holds the view: inside the view, the bar
+    // would be hidden from assistive technology, which sees only the page there.
+    FindBar(QWebEngineView &view, QWidget &parent);
 
     // Shows the bar with the focus in its field, its text selected.
     void Open();

@@ -83,7 +83,7 @@ void MainWindow::CreateControls()
     PageView->setAccessibleName(QStringLiteral("Seite"));
     PageView->SetCancelLoad([this](const QString &url) { return PageView_CancelLoad(url); });
     RegisterPageViewHandlers();
-    findBar = new FindBar(*PageView);
+    findBar = new FindBar(*PageView, *client);
     pageZoom = new PageZoom(*PageView);
     pagePrinter = new PagePrinter(*PageView);
     ConnectPageItems();

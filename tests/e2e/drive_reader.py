@@ -261,7 +261,7 @@ class Reader:
         desktop = Atspi.get_desktop(0)
         for index in range(desktop.get_child_count()):
             application = desktop.get_child_at_index(index)
-            if application is not None and application.get_process_id() == self.process.pid:
+            if application is not None and application.get_name() == "orlenta-student":
                 return application
         return None
 
