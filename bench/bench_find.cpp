@@ -142,7 +142,8 @@ void OneMegabytePage(benchmark::State &state)
         state.SkipWithError("the page did not load");
         return;
     }
-    MeasureFind(state, QStringLiteral(state.range(0) == 0 ? "zimtrinde" : "ätherische"));
+    MeasureFind(state,
+                state.range(0) == 0 ? QStringLiteral("zimtrinde") : QStringLiteral("ätherische"));
 }
 
 } // namespace

@@ -52,7 +52,8 @@ FindBar::FindBar(QWebEngineView &pageView, QWidget &parent)
     status->setObjectName(QStringLiteral("FindStatus"));
     status->setMinimumWidth(statusWidth);
     layout->addWidget(status);
-    previousButton = AddButton(*this, QStringLiteral("\u25B2"), QStringLiteral("Vorheriger Treffer"));
+    previousButton =
+        AddButton(*this, QStringLiteral("\u25B2"), QStringLiteral("Vorheriger Treffer"));
     nextButton = AddButton(*this, QStringLiteral("\u25BC"), QStringLiteral("Nächster Treffer"));
     closeButton = AddButton(*this, QStringLiteral("\u2715"), QStringLiteral("Schließen"));
 
@@ -153,10 +154,10 @@ void FindBar::ShowResult(quint64 request, const QWebEngineFindTextResult &result
     if (request != latestRequest) {
         return;
     }
-    status->setText(result.numberOfMatches() == 0
-                        ? QStringLiteral("Nicht gefunden")
-                        : QStringLiteral("%1 von %2").arg(result.activeMatch()).arg(
-                              result.numberOfMatches()));
+    status->setText(
+        result.numberOfMatches() == 0
+            ? QStringLiteral("Nicht gefunden")
+            : QStringLiteral("%1 von %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
     emit ResultShown(result.activeMatch(), result.numberOfMatches());
 }
 

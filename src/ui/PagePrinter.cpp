@@ -39,8 +39,7 @@ bool PagePrinter::Print(std::unique_ptr<QPrinter> printer)
     }
     printing = std::move(printer);
     if (printing->outputFormat() == QPrinter::PdfFormat && !printing->outputFileName().isEmpty()) {
-        view.printToPdf(printing->outputFileName(), printing->pageLayout(),
-                        printing->pageRanges());
+        view.printToPdf(printing->outputFileName(), printing->pageLayout(), printing->pageRanges());
     } else {
         view.print(printing.get());
     }

@@ -14,7 +14,8 @@ constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
 
 std::size_t ActualSizeStep()
 {
-    const auto *found = std::find(PageZoom::Steps.begin(), PageZoom::Steps.end(), actualSizePercent);
+    const auto *found =
+        std::find(PageZoom::Steps.begin(), PageZoom::Steps.end(), actualSizePercent);
     return std::size_t(found - PageZoom::Steps.begin());
 }
 

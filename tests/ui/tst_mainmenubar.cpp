@@ -38,19 +38,14 @@ void TestMainMenuBar::itemsInOrder_data()
     QTest::newRow("File") << "FileMenu"
                           << QStringList{"FilePrint|&Print...|Ctrl+P", "FileSeparator1|-|",
                                          "FileQuit|E&xit|"};
-    QTest::newRow("Edit") << "EditMenu"
-                          << QStringList{"EditUndo|&Undo|Ctrl+Z",
-                                         "EditSeparator1|-|",
-                                         "EditCut|Cu&t|Ctrl+X",
-                                         "EditCopy|&Copy|Ctrl+C",
-                                         "EditPaste|&Paste|Ctrl+V",
-                                         "EditClear|&Delete|",
-                                         "EditSeparator2|-|",
-                                         "EditSelectAll|Select &All|Ctrl+A",
-                                         "EditSeparator3|-|",
-                                         "EditFindInPage|&Find in Page...|Ctrl+F",
-                                         "EditFindNext|Find &Next|F3",
-                                         "EditFindPrevious|Find Pre&vious|Shift+F3"};
+    QTest::newRow("Edit")
+        << "EditMenu"
+        << QStringList{"EditUndo|&Undo|Ctrl+Z",      "EditSeparator1|-|",
+                       "EditCut|Cu&t|Ctrl+X",        "EditCopy|&Copy|Ctrl+C",
+                       "EditPaste|&Paste|Ctrl+V",    "EditClear|&Delete|",
+                       "EditSeparator2|-|",          "EditSelectAll|Select &All|Ctrl+A",
+                       "EditSeparator3|-|",          "EditFindInPage|&Find in Page...|Ctrl+F",
+                       "EditFindNext|Find &Next|F3", "EditFindPrevious|Find Pre&vious|Shift+F3"};
     QTest::newRow("View") << "ViewMenu"
                           << QStringList{"ViewZoomIn|Zoom &In|Ctrl++; Ctrl+=",
                                          "ViewZoomOut|Zoom &Out|Ctrl+-",

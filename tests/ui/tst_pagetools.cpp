@@ -208,11 +208,11 @@ void TestPageTools::findStepsAndWraps_data()
         << QStringList{"Enter", "Enter", "Enter"} << QStringList{"2 von 3", "3 von 3", "1 von 3"};
     QTest::newRow("Shift+Enter goes back and wraps")
         << QStringList{"Shift+Enter", "Shift+Enter"} << QStringList{"3 von 3", "2 von 3"};
-    QTest::newRow("F3 and Shift+F3") << QStringList{"F3", "F3", "Shift+F3", "Shift+F3", "Shift+F3"}
-                                     << QStringList{"2 von 3", "3 von 3", "2 von 3", "1 von 3",
-                                                    "3 von 3"};
-    QTest::newRow("the menu items") << QStringList{"EditFindNext", "EditFindPrevious"}
-                                    << QStringList{"2 von 3", "1 von 3"};
+    QTest::newRow("F3 and Shift+F3")
+        << QStringList{"F3", "F3", "Shift+F3", "Shift+F3", "Shift+F3"}
+        << QStringList{"2 von 3", "3 von 3", "2 von 3", "1 von 3", "3 von 3"};
+    QTest::newRow("the menu items")
+        << QStringList{"EditFindNext", "EditFindPrevious"} << QStringList{"2 von 3", "1 von 3"};
 }
 
 void TestPageTools::findStepsAndWraps()
@@ -340,12 +340,12 @@ void TestPageTools::zoomHoldsForNewPages()
 {
     Trigger("ViewZoomIn");
     Trigger("ViewZoomIn");
-    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(QStringLiteral("window.devicePixelRatio")).toDouble(),
-                              1.25, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(QStringLiteral("window.devicePixelRatio")).toDouble(), 1.25,
+                              10000);
     QVERIFY(LoadsAPage([this] { window->LoadPage(4712); }));
     QCOMPARE(view->zoomFactor(), 1.25);
-    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(QStringLiteral("window.devicePixelRatio")).toDouble(),
-                              1.25, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(QStringLiteral("window.devicePixelRatio")).toDouble(), 1.25,
+                              10000);
     Trigger("ViewActualSize");
     QTRY_COMPARE_WITH_TIMEOUT(Evaluate(QStringLiteral("window.devicePixelRatio")).toDouble(), 1.0,
                               10000);
@@ -368,8 +368,8 @@ void TestPageTools::printsTheShownPageToPdf()
     QVERIFY(!pagePrinter->IsPrinting());
 
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
-                                             QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
     QVERIFY2(text.waitForFinished(30000), "pdftotext (poppler-utils) did not run");
     QCOMPARE(text.exitCode(), 0);
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
@@ -423,7 +423,8 @@ void TestPageTools::selectedEntryShowsItsPageAgain()
     QTest::qWait(500);
     QVERIFY(started.isEmpty());
 
-    QVERIFY(LoadsAPage([this] { Evaluate(QStringLiteral("document.getElementById('zeros').click()")); }));
+    QVERIFY(LoadsAPage(
+        [this] { Evaluate(QStringLiteral("document.getElementById('zeros').click()")); }));
     QCOMPARE(ShownTitle(), QStringLiteral("Seite 123"));
     QVERIFY(LoadsAPage(choose));
     QCOMPARE(ShownTitle(), QStringLiteral("Seite 1234"));

@@ -247,13 +247,14 @@ void TestQentoToolbar::accessibleTabs_data()
 {
     QTest::addColumn<QString>("actions");
     QTest::addColumn<QStringList>("tabs");
-    QTest::newRow("opened") << "" << QStringList{"Arzneimittel*", "Rezepturen", "Fertigarzneien",
-                                                 "Akupunktur"};
-    QTest::newRow("third slot clicked") << "enter move:250 press:250 release:250"
-                                        << QStringList{"Arzneimittel", "Rezepturen",
-                                                       "Fertigarzneien*", "Akupunktur"};
-    QTest::newRow("last slot chosen") << "slot:3" << QStringList{"Arzneimittel", "Rezepturen",
-                                                                 "Fertigarzneien", "Akupunktur*"};
+    QTest::newRow("opened") << ""
+                            << QStringList{"Arzneimittel*", "Rezepturen", "Fertigarzneien",
+                                           "Akupunktur"};
+    QTest::newRow("third slot clicked")
+        << "enter move:250 press:250 release:250"
+        << QStringList{"Arzneimittel", "Rezepturen", "Fertigarzneien*", "Akupunktur"};
+    QTest::newRow("last slot chosen")
+        << "slot:3" << QStringList{"Arzneimittel", "Rezepturen", "Fertigarzneien", "Akupunktur*"};
 }
 
 // Each child is a page tab named by its caption, "*" marking the selected one.
