@@ -63,7 +63,6 @@ QString WordOnPage()
 
 void TypeLastLetter(QLineEdit &field, const QString &word)
 {
-    field.setText(word.chopped(1));
     const QString letter = word.right(1);
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, letter);
@@ -94,6 +93,8 @@ void MeasureFind(benchmark::State &state, const QString &word)
                 done();
             });
         });
+        // The word but its last letter, as typed before; the clock starts at the last key.
+        field.setText(word.chopped(1));
         QMetaObject::Connection shown;
         const double oursMs = MsUntil([&](const std::function<void()> &done) {
             shown = QObject::connect(&bar, &FindBar::ResultShown, &bar, done);

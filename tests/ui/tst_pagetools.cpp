@@ -314,7 +314,9 @@ void TestPageTools::zoomSteps()
 void TestPageTools::ctrlWheelZooms()
 {
     QWidget *target = view->focusProxy();
-    QVERIFY(target != nullptr);
+    if (target == nullptr) {
+        QFAIL("the view has no widget that draws the page");
+    }
     const auto turn = [target](int angle, Qt::KeyboardModifiers modifiers) {
         const QPointF position(100, 100);
         QWheelEvent wheel(position, target->mapToGlobal(position), QPoint(), QPoint(0, angle),
@@ -360,7 +362,9 @@ void TestPageTools::printsTheShownPageToPdf()
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(file);
     auto *pagePrinter = window->findChild<PagePrinter *>();
-    QVERIFY(pagePrinter != nullptr);
+    if (pagePrinter == nullptr) {
+        QFAIL("the window has no printer");
+    }
     QSignalSpy finished(pagePrinter, &PagePrinter::Finished);
     QVERIFY(pagePrinter->Print(std::move(printer)));
     QVERIFY(finished.wait(60000));
