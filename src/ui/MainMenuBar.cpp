@@ -4,19 +4,30 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <array>
+#include <span>
 
 namespace {
 
-struct ItemRow
+template <typename Items> struct ItemRow
 {
     const char *name;
-    const char *caption; // "-" for a separator
-    const char *shortcut;
-    QAction *MainMenuBar::EditItems::*item; // null for a separator
+    const char *caption;   // "-" for a separator
+    const char *shortcuts; // separated by "; ", the first one shown in the menu
+    QAction *Items::*item; // null for a separator
 };
 
-// The Edit menu, top to bottom.
-constexpr std::array<ItemRow, 8> EditRows{{
+using FileRow = ItemRow<MainMenuBar::FileItems>;
+using EditRow = ItemRow<MainMenuBar::EditItems>;
+using ViewRow = ItemRow<MainMenuBar::ViewItems>;
+
+// Each menu, top to bottom.
+constexpr std::array<FileRow, 3> FileRows{{
+    {"FilePrint", "&Print...", "Ctrl+P", &MainMenuBar::FileItems::print},
+    {"FileSeparator1", "-", "", nullptr},
+    {"FileQuit", "E&xit", "", &MainMenuBar::FileItems::quit},
+}};
+
+constexpr std::array<EditRow, 12> EditRows{{
     {"EditUndo", "&Undo", "Ctrl+Z", &MainMenuBar::EditItems::undo},
     {"EditSeparator1", "-", "", nullptr},
     {"EditCut", "Cu&t", "Ctrl+X", &MainMenuBar::EditItems::cut},
@@ -25,6 +36,17 @@ constexpr std::array<ItemRow, 8> EditRows{{
     {"EditClear", "&Delete", "", &MainMenuBar::EditItems::clear},
     {"EditSeparator2", "-", "", nullptr},
     {"EditSelectAll", "Select &All", "Ctrl+A", &MainMenuBar::EditItems::selectAll},
+    {"EditSeparator3", "-", "", nullptr},
+    {"EditFindInPage", "&Find in Page...", "Ctrl+F", &MainMenuBar::EditItems::findInPage},
+    {"EditFindNext", "Find &Next", "F3", &MainMenuBar::EditItems::findNext},
+    {"EditFindPrevious", "Find Pre&vious", "Shift+F3", &MainMenuBar::EditItems::findPrevious},
+}};
+
+// Ctrl+= zooms in as well: on many keyboards "+" needs Shift and shares its key with "=".
+constexpr std::array<ViewRow, 3> ViewRows{{
+    {"ViewZoomIn", "Zoom &In", "Ctrl++; Ctrl+=", &MainMenuBar::ViewItems::zoomIn},
+    {"ViewZoomOut", "Zoom &Out", "Ctrl+-", &MainMenuBar::ViewItems::zoomOut},
+    {"ViewActualSize", "&Actual Size", "Ctrl+0", &MainMenuBar::ViewItems::actualSize},
 }};
 
 QMenu &AppendMenu(QMenuBar &bar, const char *name, const char *caption)
@@ -34,6 +56,20 @@ QMenu &AppendMenu(QMenuBar &bar, const char *name, const char *caption)
     return *menu;
 }
 
+template <typename Items>
+void AppendItems(QMenu &menu, std::span<const ItemRow<Items>> rows, Items &items)
+{
+    for (const ItemRow<Items> &row : rows) {
+        QAction *item = row.item == nullptr ? menu.addSeparator()
+                                            : menu.addAction(QString::fromUtf8(row.caption));
+        item->setObjectName(QLatin1String(row.name));
+        item->setShortcuts(QKeySequence::listFromString(QLatin1String(row.shortcuts)));
+        if (row.item != nullptr) {
+            items.*row.item = item;
+        }
+    }
+}
+
 } // namespace
 
 MainMenuBar::MainMenuBar(QWidget *parent) : QMenuBar(parent)
@@ -41,27 +77,22 @@ MainMenuBar::MainMenuBar(QWidget *parent) : QMenuBar(parent)
     setObjectName(QStringLiteral("MainMenuBar"));
     BuildFileMenu();
     BuildEditMenu();
+    BuildViewMenu();
 }
 
 void MainMenuBar::BuildFileMenu()
 {
-    QMenu &fileMenu = AppendMenu(*this, "FileMenu", "&File");
-    quit = fileMenu.addAction(QStringLiteral("E&xit"));
-    quit->setObjectName(QStringLiteral("FileQuit"));
-    quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    AppendItems<FileItems>(AppendMenu(*this, "FileMenu", "&File"), FileRows, file);
+    file.quit->setMenuRole(QAction::QuitRole);
+    connect(file.quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 }
 
 void MainMenuBar::BuildEditMenu()
 {
-    QMenu &editMenu = AppendMenu(*this, "EditMenu", "&Edit");
-    for (const ItemRow &row : EditRows) {
-        QAction *item = row.item == nullptr ? editMenu.addSeparator()
-                                            : editMenu.addAction(QString::fromUtf8(row.caption));
-        item->setObjectName(QLatin1String(row.name));
-        item->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
-        if (row.item != nullptr) {
-            edit.*row.item = item;
-        }
-    }
+    AppendItems<EditItems>(AppendMenu(*this, "EditMenu", "&Edit"), EditRows, edit);
+}
+
+void MainMenuBar::BuildViewMenu()
+{
+    AppendItems<ViewItems>(AppendMenu(*this, "ViewMenu", "&View"), ViewRows, view);
 }

@@ -4,14 +4,21 @@
 
 class QAction;
 
-// The application's menu bar: File with "E&xit", and Edit with the usual editing commands.
-// The bar itself attaches no handlers to the edit items; the window that shows the page view
-// connects them.
+// The application's menu bar: File with printing and "E&xit", Edit with the usual editing
+// commands and finding in the page, and View with the page's zoom. The bar itself attaches no
+// handlers except quitting; the window that shows the page view connects the others.
 class MainMenuBar : public QMenuBar
 {
     Q_OBJECT
 
 public:
+    // The File menu's items; the separator is not among them.
+    struct FileItems
+    {
+        QAction *print = nullptr;
+        QAction *quit = nullptr;
+    };
+
     // The Edit menu's items; the separators are not among them.
     struct EditItems
     {
@@ -21,17 +28,31 @@ public:
         QAction *paste = nullptr;
         QAction *clear = nullptr;
         QAction *selectAll = nullptr;
+        QAction *findInPage = nullptr;
+        QAction *findNext = nullptr;
+        QAction *findPrevious = nullptr;
+    };
+
+    struct ViewItems
+    {
+        QAction *zoomIn = nullptr;
+        QAction *zoomOut = nullptr;
+        QAction *actualSize = nullptr;
     };
 
     explicit MainMenuBar(QWidget *parent = nullptr);
 
     const EditItems &Edit() const { return edit; }
-    QAction &Quit() const { return *quit; }
+    const ViewItems &View() const { return view; }
+    QAction &Print() const { return *file.print; }
+    QAction &Quit() const { return *file.quit; }
 
 private:
     void BuildFileMenu();
     void BuildEditMenu();
+    void BuildViewMenu();
 
-    QAction *quit = nullptr;
+    FileItems file;
     EditItems edit;
+    ViewItems view;
 };

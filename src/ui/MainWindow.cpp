@@ -6,10 +6,14 @@
 #include "CompositedStyle.h"
 #include "EntryLink.h"
 #include "FilledRectangle.h"
+#include "FindBar.h"
 #include "HtmlView.h"
 #include "LastResort.h"
 #include "MainMenuBar.h"
 #include "PageCompleter.h"
+#include "PagePrinter.h"
+#include "PageSchemes.h"
+#include "PageZoom.h"
 #include "QentoToolbar.h"
 #include "SearchField.h"
 #include "TreeRowDelegate.h"
@@ -76,14 +80,20 @@ void MainWindow::CreateControls()
 
     PageView = new HtmlView(client);
     PageView->setObjectName(QStringLiteral("PageView"));
+    PageView->setAccessibleName(QStringLiteral("Seite"));
     PageView->SetCancelLoad([this](const QString &url) { return PageView_CancelLoad(url); });
     RegisterPageViewHandlers();
+    findBar = new FindBar(*PageView, *client);
+    pageZoom = new PageZoom(*PageView);
+    pagePrinter = new PagePrinter(*PageView);
+    ConnectPageItems();
 
     Rectangle1 = new FilledRectangle(bandColor, client);
     Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
 
     SearchControl1 = new SearchField(Rectangle1);
     SearchControl1->setObjectName(QStringLiteral("SearchControl1"));
+    SearchControl1->setAccessibleName(QStringLiteral("Suche"));
     connect(SearchControl1, &SearchField::Search, this,
             GuardedSlot(this, &MainWindow::SearchControl1_Search));
 
@@ -93,9 +103,11 @@ void MainWindow::CreateControls()
             [this](Book book) { Guarded([this, book] { ButtonCanvas_BookChanged(book); }); });
     Rectangle1->installEventFilter(this);
     AddBookShortcuts();
+    AddSearchFieldShortcuts();
 
     TreeView1 = new QTreeView(client);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("Inhalt"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setFrameShape(QFrame::NoFrame);
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -111,12 +123,18 @@ void MainWindow::CreateControls()
     connect(treeModel, &QAbstractItemModel::modelReset, TreeView1, &QTreeView::expandAll);
     connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             GuardedSlot(this, &MainWindow::TreeView1_SelectionChanged));
+    // A click or Enter on the selected entry changes no selection.
+    for (const auto signal : {&QAbstractItemView::clicked, &QAbstractItemView::activated}) {
+        connect(TreeView1, signal, this, [this](const QModelIndex &index) {
+            Guarded([this, &index] { TreeView1_Reselected(index); });
+        });
+    }
 
     WindowSplitter1 = new QSplitter(Qt::Horizontal, client);
     WindowSplitter1->setObjectName(QStringLiteral("WindowSplitter1"));
 
-    setTabOrder(PageView, SearchControl1);
     setTabOrder(SearchControl1, TreeView1);
+    setTabOrder(TreeView1, PageView);
 }
 
 // The band keeps its height and follows the window's width; below it the splitter takes the
@@ -211,9 +229,27 @@ void MainWindow::TreeView1_SelectionChanged()
     LoadPage(*docid);
 }
 
+// Shows the selected entry's page again when a followed link has replaced it.
+void MainWindow::TreeView1_Reselected(const QModelIndex &index)
+{
+    if (!TreeView1->selectionModel()->isSelected(index)) {
+        return;
+    }
+    const std::optional<qint64> docid = treeModel->DocumentNumber(index);
+    if (docid && docid != shownDocid) {
+        LoadPage(*docid);
+    }
+}
+
 void MainWindow::LoadPage(qint64 docid)
 {
+    shownDocid = docid;
     PageView->LoadPage(PageCompleter::CompletePage(library.GetPage(docid)));
+}
+
+void MainWindow::FindInPage(const QString &text)
+{
+    findBar->Find(text);
 }
 
 // Entry links are the program's to follow; every other URL the view loads itself. A link
@@ -221,6 +257,9 @@ void MainWindow::LoadPage(qint64 docid)
 bool MainWindow::PageView_CancelLoad(const QString &url)
 {
     if (!EntryLink::IsEntryLink(url)) {
+        if (QUrl(url).scheme() != QLatin1String(PageSchemes::OwnScheme)) {
+            shownDocid.reset();
+        }
         return false;
     }
     if (const std::optional<qint64> docid = EntryLink::DocumentNumber(url)) {
@@ -258,4 +297,36 @@ void MainWindow::RegisterPageViewHandlers()
             }
         });
     }
+}
+
+void MainWindow::ConnectPageItems()
+{
+    const MainMenuBar::EditItems &edit = menus->Edit();
+    connect(edit.findInPage, &QAction::triggered, findBar, GuardedSlot(findBar, &FindBar::Open));
+    connect(edit.findNext, &QAction::triggered, findBar, GuardedSlot(findBar, &FindBar::FindNext));
+    connect(edit.findPrevious, &QAction::triggered, findBar,
+            GuardedSlot(findBar, &FindBar::FindPrevious));
+    const MainMenuBar::ViewItems &view = menus->View();
+    connect(view.zoomIn, &QAction::triggered, pageZoom, GuardedSlot(pageZoom, &PageZoom::ZoomIn));
+    connect(view.zoomOut, &QAction::triggered, pageZoom, GuardedSlot(pageZoom, &PageZoom::ZoomOut));
+    connect(view.actualSize, &QAction::triggered, pageZoom,
+            GuardedSlot(pageZoom, &PageZoom::ActualSize));
+    connect(&menus->Print(), &QAction::triggered, this,
+            [this] { Guarded([this] { pagePrinter->AskAndPrint(this); }); });
+}
+
+// Ctrl+L as in browsers, Ctrl+K as in other documentation readers.
+void MainWindow::AddSearchFieldShortcuts()
+{
+    for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_K}) {
+        auto *shortcut = new QShortcut(QKeySequence(keys), this);
+        connect(shortcut, &QShortcut::activated, this,
+                GuardedSlot(this, &MainWindow::FocusSearchField));
+    }
+}
+
+void MainWindow::FocusSearchField()
+{
+    SearchControl1->setFocus(Qt::ShortcutFocusReason);
+    SearchControl1->selectAll();
 }

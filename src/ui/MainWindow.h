@@ -3,12 +3,16 @@
 #include "GlobalModule.h"
 
 #include <QMainWindow>
+#include <optional>
 
 class BookLibrary;
 class BookTreeModel;
+class FindBar;
 class MainMenuBar;
 class FilledRectangle;
 class HtmlView;
+class PagePrinter;
+class PageZoom;
 class QentoToolbar;
 class QSplitter;
 class QTreeView;
@@ -32,6 +36,8 @@ public:
     // Shows the page of the entry with this document number: an empty page when the archive
     // has none.
     void LoadPage(qint64 docid);
+    // Opens the find bar with text and highlights its matches in the shown page.
+    void FindInPage(const QString &text);
 
 protected:
     // Keeps the toolbar at the band's right end.
@@ -44,10 +50,14 @@ private:
     void WindowSplitter1_Open();
     void SearchControl1_Search();
     void TreeView1_SelectionChanged();
+    void TreeView1_Reselected(const QModelIndex &index);
     bool PageView_CancelLoad(const QString &url);
     void RegisterPageViewHandlers();
     void ButtonCanvas_BookChanged(GlobalModule::Book book);
     void AddBookShortcuts();
+    void ConnectPageItems();
+    void AddSearchFieldShortcuts();
+    void FocusSearchField();
 
     const BookLibrary &library;
     MainMenuBar *menus = nullptr;
@@ -58,5 +68,10 @@ private:
     QTreeView *TreeView1 = nullptr;
     QSplitter *WindowSplitter1 = nullptr;
     BookTreeModel *treeModel = nullptr;
+    FindBar *findBar = nullptr;
+    PageZoom *pageZoom = nullptr;
+    PagePrinter *pagePrinter = nullptr;
+    // The entry whose page the view shows; none while it shows a page reached by a web link.
+    std::optional<qint64> shownDocid;
     GlobalModule::Book currentBook = GlobalModule::Book::Arzneimittel;
 };

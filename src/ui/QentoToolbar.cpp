@@ -2,7 +2,9 @@
 
 #include "BookTable.h"
 #include "TextColor.h"
+#include "ToolbarAccessible.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -115,6 +117,12 @@ QentoToolbar::QentoToolbar(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     // The hover fill follows the pointer without a held button.
     setMouseTracking(true);
+    // Painted buttons are nothing to assistive technology until the toolbar describes them.
+    static const bool describedToAssistiveTechnology = [] {
+        QAccessible::installFactory(&ToolbarAccessible::Create);
+        return true;
+    }();
+    Q_UNUSED(describedToAssistiveTechnology)
 }
 
 void QentoToolbar::ChooseSlot(int slot)
@@ -124,9 +132,27 @@ void QentoToolbar::ChooseSlot(int slot)
 
 void QentoToolbar::Choose(Book book)
 {
+    const Book previousBook = currentBook;
     currentBook = book;
     update();
+    if (previousBook != currentBook) {
+        ReportSelectedTabs({previousBook, currentBook});
+    }
     emit BookChanged(currentBook);
+}
+
+void QentoToolbar::ReportSelectedTabs(std::initializer_list<Book> changed)
+{
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessible::State selection;
+    selection.selected = true;
+    for (const Book book : changed) {
+        QAccessibleStateChangeEvent event(this, selection);
+        event.setChild(static_cast<int>(BookTable::PositionOf(book).value_or(0)));
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // No background of its own: the band behind the control shows through around the fills.

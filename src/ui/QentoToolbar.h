@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QWidget>
+#include <initializer_list>
 
 // The painted strip of the four book buttons in the window's band. It shows the current book,
 // highlights the button under the pointer and the pressed one, and reports the book chosen by
@@ -44,6 +45,8 @@ protected:
 
 private:
     void Choose(GlobalModule::Book book);
+    // Tells assistive technology that these books' tabs were selected or deselected.
+    void ReportSelectedTabs(std::initializer_list<GlobalModule::Book> changed);
 
     State currentState = State::Normal;
     GlobalModule::Book currentBook = GlobalModule::Book::Arzneimittel;

@@ -1,5 +1,6 @@
 #include "SearchField.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 
 SearchField::SearchField(QWidget *parent) : QLineEdit(parent)
@@ -12,4 +13,17 @@ SearchField::SearchField(QWidget *parent) : QLineEdit(parent)
     for (QToolButton *button : buttons) {
         connect(button, &QToolButton::clicked, this, &SearchField::Search);
     }
+}
+
+// Escape does what the clear button does; in an empty field, where that button is hidden, it
+// is left to the window.
+void SearchField::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        !text().isEmpty()) {
+        clear();
+        emit Search();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 // A line edit with a clear button that reports a search when the user submits the text with
-// Return, or empties the field with the clear button; typing alone searches nothing.
+// Return, or empties the field with the clear button or Escape; typing alone searches nothing.
 class SearchField : public QLineEdit
 {
     Q_OBJECT
@@ -13,4 +13,7 @@ public:
 
 signals:
     void Search();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

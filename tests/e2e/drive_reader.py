@@ -4,7 +4,9 @@ drives it as a person would: real pointer and key events through the X server (x
 
 What the page view shows is read through the engine's DevTools listing, which gives each page's
 title: the test pages keep their title up to date with what the page sees (its document number,
-UIkit's version, the icons UIkit drew, the length of the selected text).
+UIkit's version, the icons UIkit drew, its zoom, the length of the selected text). What the
+window's own controls show (the find bar's count, the search field's text, the toolbar's tabs)
+is read as assistive technology reads it, over AT-SPI on a D-Bus session of the run's own.
 
 Usage: drive_reader.py --program build/ci/bin/orlenta-student [--screenshot shot.png]
 """
@@ -21,6 +23,11 @@ import time
 import urllib.request
 import zipfile
 
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
 # Window geometry of the reader, in its client area (below the menu bar).
 BAND_HEIGHT = 63
 TOOLBAR_LEFT = 680
@@ -36,6 +43,7 @@ function probe() {
     document.title = 'Seite ' + document.documentElement.dataset.docid
         + ' | uikit=' + (window.UIkit ? UIkit.version : 'none')
         + ' icons=' + document.querySelectorAll('[uk-icon] svg').length
+        + ' zoom=' + Math.round(window.devicePixelRatio * 100)
         + ' sel=' + String(getSelection()).length;
 }
 setInterval(probe, 100);
@@ -126,7 +134,8 @@ class Reader:
         self.home = os.path.join(work, "home")
         self.temp = os.path.join(work, "tmp")
         runtime = os.path.join(work, "runtime")
-        for folder in (self.folder, self.home, self.temp, runtime):
+        bus = os.path.join(work, "bus")
+        for folder in (self.folder, self.home, self.temp, runtime, bus):
             os.makedirs(folder)
         os.chmod(runtime, 0o700)
         self.program = os.path.join(self.folder, "orlenta-student")
@@ -144,6 +153,15 @@ class Reader:
                "QTWEBENGINE_REMOTE_DEBUGGING": f"127.0.0.1:{self.port}"}
         if os.geteuid() == 0:
             env["QTWEBENGINE_CHROMIUM_FLAGS"] = "--no-sandbox"
+        # A session bus of this run's own, on which the accessibility bus starts when asked for;
+        # Qt then describes its widgets there without a screen reader running.
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                     f"--address=unix:dir={bus}"], stdout=subprocess.PIPE,
+                                    env=dict(env))
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().decode().strip()
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SESSION_BUS_ADDRESS"]
+        os.environ["DISPLAY"] = self.display
         # A sanitizer build reads its settings (suppressions) from these.
         env.update({name: value for name, value in os.environ.items()
                     if name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")})
@@ -238,12 +256,56 @@ class Reader:
     def page_link(self, index):
         self.click(PAGE_LEFT + 100, BAND_HEIGHT + index * 50 + 25)
 
+    def accessible(self):
+        """The program as AT-SPI describes it."""
+        desktop = Atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            application = desktop.get_child_at_index(index)
+            if application is not None and application.get_name() == "orlenta-student":
+                return application
+        return None
+
+    def find_accessible(self, name, role=None):
+        """The first object below the program with this name (and role), searched breadth first;
+        None when there is none."""
+        application = wait_for("the program on the accessibility bus", self.accessible, 30)
+        Atspi.Accessible.clear_cache(application)
+        pending = [application]
+        while pending:
+            current = pending.pop(0)
+            if current.get_name() == name and (role is None or current.get_role_name() == role):
+                return current
+            pending.extend(child for i in range(current.get_child_count())
+                           if (child := current.get_child_at_index(i)) is not None)
+        return None
+
+    def find_status(self):
+        """What the find bar says, or None while it is hidden."""
+        bar = self.find_accessible("Suchen in der Seite")
+        if bar is None or not bar.get_state_set().contains(Atspi.StateType.SHOWING):
+            return None
+        for index in range(bar.get_child_count()):
+            child = bar.get_child_at_index(index)
+            if child.get_role_name() == "label":
+                return child.get_name()
+        return None
+
+    def shows_status(self, expected):
+        return wait_for(f"the find bar saying {expected!r}",
+                        lambda: self.find_status() == expected, 10)
+
+    def search_text(self):
+        field = self.find_accessible("Suche")
+        return Atspi.Text.get_text(field, 0, Atspi.Text.get_character_count(field))
+
     def close(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
         self.xvfb.kill()
         self.xvfb.wait()
+        self.bus.kill()
+        self.bus.wait()
 
 
 def drive(reader, screenshot):
@@ -321,6 +383,77 @@ def drive(reader, screenshot):
     reader.xdotool("mousemove", *reader.at(PAGE_LEFT + 400, BAND_HEIGHT + 45))
     reader.xdotool("mouseup", "1")
     wait_for("a selection in page 2002", lambda: not reader.title().endswith(" sel=0"), 5)
+
+    step("after a link, a click on the selected entry shows its page again")
+    reader.keys("ctrl+1")
+    reader.tree_row(0)
+    reader.shows(1001)
+    reader.page_link(4)  # docid://00123
+    reader.shows(123)
+    reader.tree_row(0)
+    reader.shows(1001)
+    step("after a link, Enter on the selected entry shows its page again")
+    reader.page_link(4)
+    reader.shows(123)
+    reader.keys("ctrl+l", "Tab", "Return")  # the search field, then the tree
+    reader.shows(1001)
+
+    step("Ctrl+F, typing: the find bar counts the matches in a page that forbids selection")
+    reader.keys("ctrl+f")
+    reader.type("docid")
+    reader.shows_status("1 von 8")
+    step("F3 and Shift+F3, Enter and Shift+Enter step through them, wrapping at either end")
+    for key, status in [("F3", "2 von 8"), ("shift+F3", "1 von 8"), ("shift+F3", "8 von 8"),
+                        ("Return", "1 von 8"), ("shift+Return", "8 von 8"),
+                        ("F3", "1 von 8")]:
+        reader.keys(key)
+        reader.shows_status(status)
+    step("Escape closes the find bar")
+    reader.keys("Escape")
+    wait_for("the find bar to close", lambda: reader.find_status() is None, 10)
+
+    step("Ctrl++ and Ctrl+= zoom in, Ctrl+- out, and the zoom holds for the next page")
+    for key, zoom in [("ctrl+plus", 110), ("ctrl+equal", 125), ("ctrl+minus", 110)]:
+        reader.keys(key)
+        wait_for(f"zoom {zoom}", lambda: f" zoom={zoom} " in reader.title(), 10)
+    reader.tree_row(1)
+    wait_for("page 1002 at 110 %", lambda: reader.title().startswith("Seite 1002 ")
+             and " zoom=110 " in reader.title())
+    step("Ctrl+0 shows the page at its actual size")
+    reader.keys("ctrl+0")
+    wait_for("zoom 100", lambda: " zoom=100 " in reader.title(), 10)
+
+    step("Ctrl+L selects the search field's text, and Escape clears the field")
+    reader.click(100, 31)
+    reader.type("zweites")
+    reader.keys("Return")
+    reader.tree_row(0)
+    reader.shows(1002)
+    reader.keys("ctrl+l")
+    reader.type("erst")  # replaces the selected text
+    wait_for("the field to read 'erst'", lambda: reader.search_text() == "erst", 10)
+    reader.keys("Escape")
+    wait_for("an empty search field", lambda: reader.search_text() == "", 10)
+    reader.tree_row(0)  # the whole book again
+    reader.shows(1001)
+    step("Ctrl+K does what Ctrl+L does")
+    reader.keys("ctrl+k")
+    reader.type("x")
+    wait_for("the field to read 'x'", lambda: reader.search_text() == "x", 10)
+    reader.keys("Escape")
+
+    step("the toolbar is four page tabs to assistive technology; a press switches the book")
+    tabs = [reader.find_accessible(book, "page tab") for book in BOOKS]
+    if None in tabs:
+        raise Failure(f"page tabs missing: {tabs}")
+    selected = [tab.get_name() for tab in tabs
+                if tab.get_state_set().contains(Atspi.StateType.SELECTED)]
+    if selected != ["Arzneimittel"]:
+        raise Failure(f"selected tabs: {selected}")
+    tabs[3].do_action(0)
+    reader.tree_row(0)
+    reader.shows(4001)
+    reader.keys("ctrl+1")
     if screenshot:
         reader.keys("ctrl+1")
         reader.tree_row(0)

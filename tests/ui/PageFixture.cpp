@@ -59,6 +59,14 @@ void WriteArchive(const QString &path)
     // Bytes that are no UTF-8, before the markers and in the text.
     archive.Add(QStringLiteral("666_de.html"),
                 Page("Seite 666 \xff", "<p id=\"broken\">vor \xfe\xc3( nach</p>"));
+    // Words to find: "Äther" in three letter cases and "Qi" five times; a second page with
+    // "Äther" twice. Both have the completed body that forbids selection.
+    archive.Add(QStringLiteral("4711_de.html"),
+                Page("Seite 4711", "<h1>Ätherische Öle</h1><p>Qi und Blut. Das Qi steigt, das "
+                                   "QI sinkt.</p><p>äther verfliegt; ÄTHER bleibt nicht.</p>"
+                                   "<p>qi-Mangel, Qi-Stau.</p>"));
+    archive.Add(QStringLiteral("4712_de.html"),
+                Page("Seite 4712", "<p>Äther und noch einmal Äther.</p>"));
     // Five megabytes of text in one page.
     archive.Add(QStringLiteral("5000000_de.html"),
                 Page("Seite 5000000", "<pre>" + QByteArray(5'000'000, 'x') + "</pre>"));

@@ -17,6 +17,7 @@ private slots:
     void menusInOrder();
     void itemsInOrder_data();
     void itemsInOrder();
+    void underlinedLettersAreUnique();
     void typedItemsAreTheNamedOnes();
     void exitQuitsWithExitCodeZero();
 };
@@ -27,20 +28,53 @@ void TestMainMenuBar::menusInOrder()
     for (QAction *action : bar.actions()) {
         menus << action->menu()->objectName() + QLatin1Char(' ') + action->text();
     }
-    QCOMPARE(menus, (QStringList{"FileMenu &File", "EditMenu &Edit"}));
+    QCOMPARE(menus, (QStringList{"FileMenu &File", "EditMenu &Edit", "ViewMenu &View"}));
 }
 
 void TestMainMenuBar::itemsInOrder_data()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("File") << "FileMenu" << QStringList{"FileQuit|E&xit|"};
-    QTest::newRow("Edit") << "EditMenu"
-                          << QStringList{
-                                 "EditUndo|&Undo|Ctrl+Z",   "EditSeparator1|-|",
-                                 "EditCut|Cu&t|Ctrl+X",     "EditCopy|&Copy|Ctrl+C",
-                                 "EditPaste|&Paste|Ctrl+V", "EditClear|&Delete|",
-                                 "EditSeparator2|-|",       "EditSelectAll|Select &All|Ctrl+A"};
+    QTest::newRow("File") << "FileMenu"
+                          << QStringList{"FilePrint|&Print...|Ctrl+P", "FileSeparator1|-|",
+                                         "FileQuit|E&xit|"};
+    QTest::newRow("Edit")
+        << "EditMenu"
+        << QStringList{"EditUndo|&Undo|Ctrl+Z",      "EditSeparator1|-|",
+                       "EditCut|Cu&t|Ctrl+X",        "EditCopy|&Copy|Ctrl+C",
+                       "EditPaste|&Paste|Ctrl+V",    "EditClear|&Delete|",
+                       "EditSeparator2|-|",          "EditSelectAll|Select &All|Ctrl+A",
+                       "EditSeparator3|-|",          "EditFindInPage|&Find in Page...|Ctrl+F",
+                       "EditFindNext|Find &Next|F3", "EditFindPrevious|Find Pre&vious|Shift+F3"};
+    QTest::newRow("View") << "ViewMenu"
+                          << QStringList{"ViewZoomIn|Zoom &In|Ctrl++; Ctrl+=",
+                                         "ViewZoomOut|Zoom &Out|Ctrl+-",
+                                         "ViewActualSize|&Actual Size|Ctrl+0"};
+}
+
+// Every item of a menu, and every menu of the bar, has a letter of its own to choose it by.
+void TestMainMenuBar::underlinedLettersAreUnique()
+{
+    const auto letter = [](const QString &caption) {
+        const qsizetype ampersand = caption.indexOf(QLatin1Char('&'));
+        return ampersand < 0 ? QChar() : caption.at(ampersand + 1).toLower();
+    };
+    QList<QList<QAction *>> groups{bar.actions()};
+    for (QAction *menu : bar.actions()) {
+        groups << menu->menu()->actions();
+    }
+    for (const QList<QAction *> &group : groups) {
+        QSet<QChar> letters;
+        for (const QAction *item : group) {
+            if (item->isSeparator()) {
+                continue;
+            }
+            const QChar underlined = letter(item->text());
+            QVERIFY2(!underlined.isNull(), qPrintable(item->text()));
+            QVERIFY2(!letters.contains(underlined), qPrintable(item->text()));
+            letters.insert(underlined);
+        }
+    }
 }
 
 // Name, caption ("-" for a separator) and shortcut of each item, top to bottom.
@@ -54,7 +88,7 @@ void TestMainMenuBar::itemsInOrder()
         QVERIFY(item->isVisible() && item->isEnabled());
         const QString caption = item->isSeparator() ? QStringLiteral("-") : item->text();
         items << item->objectName() + QLatin1Char('|') + caption + QLatin1Char('|') +
-                     item->shortcut().toString();
+                     QKeySequence::listToString(item->shortcuts());
     }
     QTEST(items, "items");
 }
@@ -72,6 +106,14 @@ void TestMainMenuBar::typedItemsAreTheNamedOnes()
     QCOMPARE(edit.paste, named("EditPaste"));
     QCOMPARE(edit.clear, named("EditClear"));
     QCOMPARE(edit.selectAll, named("EditSelectAll"));
+    QCOMPARE(edit.findInPage, named("EditFindInPage"));
+    QCOMPARE(edit.findNext, named("EditFindNext"));
+    QCOMPARE(edit.findPrevious, named("EditFindPrevious"));
+    const MainMenuBar::ViewItems &view = bar.View();
+    QCOMPARE(view.zoomIn, named("ViewZoomIn"));
+    QCOMPARE(view.zoomOut, named("ViewZoomOut"));
+    QCOMPARE(view.actualSize, named("ViewActualSize"));
+    QCOMPARE(&bar.Print(), named("FilePrint"));
     QCOMPARE(&bar.Quit(), named("FileQuit"));
 }
 

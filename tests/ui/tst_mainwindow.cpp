@@ -7,6 +7,7 @@
 #include "SearchField.h"
 #include "TreeRowDelegate.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
@@ -112,6 +113,8 @@ private slots:
     void searchFiltersOrReloads();
     void blanksOnlyAreSearchedUnchanged();
     void toolbarAndShortcutsSwitchBooksUnfiltered();
+    void controlsHaveAccessibleNames_data();
+    void controlsHaveAccessibleNames();
 
 private:
     template <typename Control> static Control &Find(MainWindow &window, const char *name);
@@ -329,6 +332,8 @@ void TestMainWindow::searchFiltersOrReloads_data()
     QTest::newRow("the clear button brings the whole book back")
         << "leber qi"
         << "clear button" << WholeArzneimittel;
+    QTest::newRow("Escape brings the whole book back") << "leber qi"
+                                                       << "Escape" << WholeArzneimittel;
 }
 
 void TestMainWindow::searchFiltersOrReloads()
@@ -354,6 +359,9 @@ void TestMainWindow::searchFiltersOrReloads()
         auto *clearButton = field.findChild<QToolButton *>();
         QVERIFY(clearButton != nullptr);
         QTest::mouseClick(clearButton, Qt::LeftButton);
+        QVERIFY(field.text().isEmpty());
+    } else if (afterwards == u"Escape") {
+        QTest::keyClick(&field, Qt::Key_Escape);
         QVERIFY(field.text().isEmpty());
     }
 
@@ -405,6 +413,29 @@ void TestMainWindow::toolbarAndShortcutsSwitchBooksUnfiltered()
     QCOMPARE(field.text(), QStringLiteral("milz"));
     QTest::keyClick(&field, Qt::Key_Return);
     QCOMPARE(BookFixture::Render(*tree.model()), QStringLiteral("Milz(Ren Shen Huang Qi)"));
+}
+
+void TestMainWindow::controlsHaveAccessibleNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("search field") << "SearchControl1"
+                                  << "Suche";
+    QTest::newRow("tree") << "TreeView1"
+                          << "Inhalt";
+    QTest::newRow("page view") << "PageView"
+                               << "Seite";
+}
+
+void TestMainWindow::controlsHaveAccessibleNames()
+{
+    QFETCH(QString, control);
+    MainWindow window(library);
+    ShowAt(window, QSize(1100, 700));
+    QAccessibleInterface *accessible =
+        QAccessible::queryAccessibleInterface(&Find<QWidget>(window, qPrintable(control)));
+    QVERIFY(accessible != nullptr);
+    QTEST(accessible->text(QAccessible::Name), "name");
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,5 +1,6 @@
 #include "QentoToolbar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,6 +103,11 @@ private slots:
     void paintedFills();
     void pictures_data();
     void pictures();
+    void accessibleTabs_data();
+    void accessibleTabs();
+    void accessiblePressChoosesTheBook_data();
+    void accessiblePressChoosesTheBook();
+    void accessibleTabsFollowTheirSlots();
 };
 
 void TestQentoToolbar::opened()
@@ -234,6 +240,90 @@ void TestQentoToolbar::pictures()
         QCOMPARE(file.size(), QSize(32, 32) * scale);
         const QRect area(QPoint(slot * slotWidth + 34, 5) * scale, file.size());
         QCOMPARE(image.copy(area), file);
+    }
+}
+
+void TestQentoToolbar::accessibleTabs_data()
+{
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::newRow("opened") << ""
+                            << QStringList{"Arzneimittel*", "Rezepturen", "Fertigarzneien",
+                                           "Akupunktur"};
+    QTest::newRow("third slot clicked")
+        << "enter move:250 press:250 release:250"
+        << QStringList{"Arzneimittel", "Rezepturen", "Fertigarzneien*", "Akupunktur"};
+    QTest::newRow("last slot chosen")
+        << "slot:3" << QStringList{"Arzneimittel", "Rezepturen", "Fertigarzneien", "Akupunktur*"};
+}
+
+// Each child is a page tab named by its caption, "*" marking the selected one.
+void TestQentoToolbar::accessibleTabs()
+{
+    QFETCH(QString, actions);
+    QentoToolbar toolbar;
+    toolbar.show();
+    Perform(toolbar, actions);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&toolbar);
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QCOMPARE(list->childCount(), 4);
+    QStringList tabs;
+    for (int index = 0; index < list->childCount(); ++index) {
+        QAccessibleInterface *tab = list->child(index);
+        QVERIFY(tab != nullptr && tab->isValid());
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->parent(), list);
+        QCOMPARE(list->indexOfChild(tab), index);
+        QVERIFY(tab->state().selectable);
+        QVERIFY(!tab->state().invisible);
+        tabs << tab->text(QAccessible::Name) + (tab->state().selected ? "*" : "");
+    }
+    QTEST(tabs, "tabs");
+}
+
+void TestQentoToolbar::accessiblePressChoosesTheBook_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<Book>("book");
+    QTest::newRow("first") << 0 << Book::Arzneimittel;
+    QTest::newRow("second") << 1 << Book::Rezepturen;
+    QTest::newRow("third") << 2 << Book::Fertigarzneien;
+    QTest::newRow("fourth") << 3 << Book::Akupunktur;
+}
+
+// As a click does, a press reports the book even when it stays the same.
+void TestQentoToolbar::accessiblePressChoosesTheBook()
+{
+    QFETCH(int, tab);
+    QFETCH(Book, book);
+    QentoToolbar toolbar;
+    Perform(toolbar, QStringLiteral("slot:1"));
+    QSignalSpy spy(&toolbar, &QentoToolbar::BookChanged);
+    QAccessibleInterface *child = QAccessible::queryAccessibleInterface(&toolbar)->child(tab);
+    QAccessibleActionInterface *actions = child->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList{QStringLiteral("Ctrl+%1").arg(tab + 1)});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.constFirst().at(0).value<Book>(), book);
+    QCOMPARE(toolbar.CurrentBook(), book);
+    QVERIFY(child->state().selected);
+}
+
+// A tab lies where its button is painted, and a point there finds it.
+void TestQentoToolbar::accessibleTabsFollowTheirSlots()
+{
+    QentoToolbar toolbar;
+    toolbar.show();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&toolbar);
+    for (int index = 0; index < 4; ++index) {
+        const QRect expected(toolbar.mapToGlobal(QPoint(index * slotWidth, 0)),
+                             QSize(slotWidth, 60));
+        QCOMPARE(list->child(index)->rect(), expected);
+        QCOMPARE(list->childAt(expected.center().x(), expected.center().y()), list->child(index));
     }
 }
 

@@ -1,0 +1,191 @@
+#include "FindBar.h"
+
+#include "LastResort.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int fieldWidth = 200;
+constexpr int statusWidth = 100;
+constexpr int rightMargin = 18; // clear of the page's scroll bar
+
+QToolButton *AddButton(QWidget &bar, const QString &text, const QString &name)
+{
+    auto *button = new QToolButton(&bar);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    bar.layout()->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+FindBar::FindBar(QWebEngineView &pageView, QWidget &parent)
+    : QWidget(&parent), view(pageView), field(new QLineEdit(this)), status(new QLabel(this))
+{
+    setObjectName(QStringLiteral("FindBar"));
+    setAccessibleName(QStringLiteral("Suchen in der Seite"));
+    setAutoFillBackground(true);
+    QPalette barPalette = palette();
+    barPalette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    setPalette(barPalette);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 3, 3, 3);
+    layout->setSpacing(4);
+    field->setObjectName(QStringLiteral("FindField"));
+    field->setPlaceholderText(QStringLiteral("In der Seite suchen"));
+    field->setAccessibleName(QStringLiteral("Suchtext"));
+    field->setFixedWidth(fieldWidth);
+    layout->addWidget(field);
+    status->setObjectName(QStringLiteral("FindStatus"));
+    status->setMinimumWidth(statusWidth);
+    layout->addWidget(status);
+    previousButton =
+        AddButton(*this, QStringLiteral("\u25B2"), QStringLiteral("Vorheriger Treffer"));
+    nextButton = AddButton(*this, QStringLiteral("\u25BC"), QStringLiteral("Nächster Treffer"));
+    closeButton = AddButton(*this, QStringLiteral("\u2715"), QStringLiteral("Schließen"));
+
+    connect(field, &QLineEdit::textEdited, this, GuardedSlot(this, &FindBar::SearchAnew));
+    connect(previousButton, &QToolButton::clicked, this, GuardedSlot(this, &FindBar::FindPrevious));
+    connect(nextButton, &QToolButton::clicked, this, GuardedSlot(this, &FindBar::FindNext));
+    connect(closeButton, &QToolButton::clicked, this, GuardedSlot(this, &FindBar::Close));
+    // A new page has no highlights and no count of its own yet.
+    connect(&view, &QWebEngineView::loadFinished, this, [this] {
+        if (isVisible()) {
+            Guarded([this] { SearchAnew(); });
+        }
+    });
+    field->installEventFilter(this);
+    view.installEventFilter(this);
+    hide();
+}
+
+void FindBar::Open()
+{
+    PlaceInView();
+    show();
+    raise();
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();
+}
+
+void FindBar::Find(const QString &text)
+{
+    Open();
+    field->setText(text);
+    SearchAnew();
+}
+
+void FindBar::FindNext()
+{
+    StepTo({});
+}
+
+void FindBar::FindPrevious()
+{
+    StepTo(QWebEnginePage::FindBackward);
+}
+
+void FindBar::StepTo(QWebEnginePage::FindFlags flags)
+{
+    if (!isVisible() || field->text().isEmpty()) {
+        Open();
+    }
+    if (!field->text().isEmpty()) {
+        Search(flags);
+    }
+}
+
+void FindBar::Close()
+{
+    ++latestRequest;
+    view.page()->findText(QString());
+    status->clear();
+    hide();
+    view.setFocus(Qt::OtherFocusReason);
+}
+
+QString FindBar::Text() const
+{
+    return field->text();
+}
+
+QString FindBar::Status() const
+{
+    return status->text();
+}
+
+// The engine goes on from its current match when asked for the same text again, and starts
+// over for a new one; after an empty request it starts over whatever the text.
+void FindBar::SearchAnew()
+{
+    view.page()->findText(QString());
+    if (field->text().isEmpty()) {
+        ++latestRequest;
+        status->clear();
+        return;
+    }
+    Search({});
+}
+
+void FindBar::Search(QWebEnginePage::FindFlags flags)
+{
+    const quint64 request = ++latestRequest;
+    view.page()->findText(field->text(), flags,
+                          [this, request](const QWebEngineFindTextResult &result) {
+                              Guarded([&] { ShowResult(request, result); });
+                          });
+}
+
+void FindBar::ShowResult(quint64 request, const QWebEngineFindTextResult &result)
+{
+    if (request != latestRequest) {
+        return;
+    }
+    status->setText(
+        result.numberOfMatches() == 0
+            ? QStringLiteral("Nicht gefunden")
+            : QStringLiteral("%1 von %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
+    emit ResultShown(result.activeMatch(), result.numberOfMatches());
+}
+
+bool FindBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &view) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+            PlaceInView();
+        }
+    } else if (watched == field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
+            Guarded([this] { Close(); });
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Guarded([this, key] {
+                key->modifiers().testFlag(Qt::ShiftModifier) ? FindPrevious() : FindNext();
+            });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FindBar::PlaceInView()
+{
+    adjustSize();
+    const QPoint viewTopRight = view.mapTo(parentWidget(), QPoint(view.width(), 0));
+    move(viewTopRight.x() - width() - rightMargin, viewTopRight.y());
+}
