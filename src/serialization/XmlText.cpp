@@ -1,5 +1,7 @@
 #include "orlenta/serialization/XmlText.h"
 
+#include "ColourValue.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -159,25 +161,11 @@ template <typename Char> qint64 LeadingWholeNumber(std::basic_string_view<Char> 
     return negative ? -magnitude : magnitude;
 }
 
-int HexDigitValue(char32_t c)
-{
-    if (c >= U'0' && c <= U'9') {
-        return static_cast<int>(c - U'0');
-    }
-    if (c >= U'a' && c <= U'f') {
-        return static_cast<int>(c - U'a') + 10;
-    }
-    if (c >= U'A' && c <= U'F') {
-        return static_cast<int>(c - U'A') + 10;
-    }
-    return -1;
-}
-
 int LeadingHexNumber(std::u32string_view pair)
 {
     int value = 0;
     for (const char32_t c : pair) {
-        const int digit = HexDigitValue(c);
+        const int digit = ColourValue::HexDigitValue(c);
         if (digit < 0) {
             break;
         }
@@ -245,7 +233,7 @@ QString ColorToXmlString(const QColor &color)
     char16_t *out = PutHexPair(buffer.data(), rgb.red());
     out = PutHexPair(out, rgb.green());
     out = PutHexPair(out, rgb.blue());
-    out = PutHexPair(out, 255 - rgb.alpha());
+    out = PutHexPair(out, ColourValue::TransparencyFromAlpha(rgb.alpha()));
     return FromBuffer(buffer.data(), out);
 }
 
@@ -309,7 +297,7 @@ QColor ColorFromXmlString(const QString &text)
     const auto channel = [&all](std::size_t index) {
         return LeadingHexNumber(all.substr(index * 2, 2));
     };
-    return {channel(0), channel(1), channel(2), 255 - channel(3)};
+    return {channel(0), channel(1), channel(2), ColourValue::AlphaFromTransparency(channel(3))};
 }
 
 } // namespace JSONSerialization::XmlText
