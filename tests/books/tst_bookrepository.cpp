@@ -279,6 +279,12 @@ void TestBookRepository::libraryReadsTheArchiveBesideTheProgram()
 // The books arrive through the event loop, once; a broken book arrives as its error.
 void TestBookRepository::libraryLoadsInTheBackground()
 {
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    QSKIP("Qt hands the result over in an event that its own, uninstrumented event loop frees, "
+          "which ThreadSanitizer cannot see; the ci and asan builds run this test");
+#endif
+#endif
     const QString path =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("background.zip"));
     for (const bool complete : {true, false}) {
