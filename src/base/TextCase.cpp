@@ -9,27 +9,6 @@ namespace TextCase {
 
 namespace {
 
-// Writes at most four bytes at out and returns the position after them.
-char *PutUtf8(char32_t codePoint, char *out)
-{
-    if (codePoint < 0x80) {
-        *out++ = char(codePoint);
-    } else if (codePoint < 0x800) {
-        *out++ = char(0xC0 | (codePoint >> 6));
-        *out++ = char(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        *out++ = char(0xE0 | (codePoint >> 12));
-        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
-        *out++ = char(0x80 | (codePoint & 0x3F));
-    } else {
-        *out++ = char(0xF0 | (codePoint >> 18));
-        *out++ = char(0x80 | ((codePoint >> 12) & 0x3F));
-        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
-        *out++ = char(0x80 | (codePoint & 0x3F));
-    }
-    return out;
-}
-
 char AsciiLower(char c)
 {
     return char(c + (unsigned(c - 'A') < 26U ? 'a' - 'A' : 0));

@@ -12,6 +12,28 @@
 // give the same bytes.
 namespace TextCase {
 
+// Writes codePoint as UTF-8, at most four bytes, at out and returns the position after them.
+// Inline: lowering and page text call it once per character.
+inline char *PutUtf8(char32_t codePoint, char *out)
+{
+    if (codePoint < 0x80) {
+        *out++ = char(codePoint);
+    } else if (codePoint < 0x800) {
+        *out++ = char(0xC0 | (codePoint >> 6));
+        *out++ = char(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        *out++ = char(0xE0 | (codePoint >> 12));
+        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = char(0x80 | (codePoint & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (codePoint >> 18));
+        *out++ = char(0x80 | ((codePoint >> 12) & 0x3F));
+        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = char(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
 void AppendLowered(QStringView text, std::string &out);
 // utf8 holds UTF-8 bytes, such as an entry name or a search text read from the archive;
 // malformed sequences become U+FFFD.

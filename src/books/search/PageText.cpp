@@ -258,27 +258,6 @@ char32_t ShownCodePoint(char32_t value)
     return value;
 }
 
-// Writes codePoint as UTF-8 at out; returns the end.
-char *PutUtf8(char32_t codePoint, char *out)
-{
-    if (codePoint < 0x80) {
-        *out++ = char(codePoint);
-    } else if (codePoint < 0x800) {
-        *out++ = char(0xC0 | (codePoint >> 6));
-        *out++ = char(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        *out++ = char(0xE0 | (codePoint >> 12));
-        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
-        *out++ = char(0x80 | (codePoint & 0x3F));
-    } else {
-        *out++ = char(0xF0 | (codePoint >> 18));
-        *out++ = char(0x80 | ((codePoint >> 12) & 0x3F));
-        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
-        *out++ = char(0x80 | (codePoint & 0x3F));
-    }
-    return out;
-}
-
 bool IsHtmlBlank(char32_t codePoint)
 {
     return codePoint < 0x80 && KindOf(char(codePoint)) == ByteKind::Blank;
@@ -469,7 +448,7 @@ private:
             return;
         }
         std::array<char, 4> utf8{};
-        const char *const utf8End = PutUtf8(codePoint, utf8.data());
+        const char *const utf8End = TextCase::PutUtf8(codePoint, utf8.data());
         Reserve(TextCase::LongestLoweredPerUnit * utf8.size());
         PutBlankIfPending();
         write = TextCase::LowerInto({utf8.data(), std::size_t(utf8End - utf8.data())}, write);
