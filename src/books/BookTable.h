@@ -10,6 +10,12 @@
 
 // What the program knows of each book besides its entries: every place that needs a book's
 // name, file, caption, picture or shortcut reads it here.
+// One of the table's texts, all ASCII, as a QString.
+inline QString BookText(std::string_view ascii)
+{
+    return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
+}
+
 struct BookDescription
 {
     GlobalModule::Book book;
@@ -18,10 +24,7 @@ struct BookDescription
     std::string_view picture;   // the toolbar picture's resource name, without scale suffix
     std::string_view shortcut;  // the key sequence that chooses it
 
-    QString IndexFileName() const
-    {
-        return QString::fromLatin1(indexFile.data(), qsizetype(indexFile.size()));
-    }
+    QString IndexFileName() const { return BookText(indexFile); }
 };
 
 namespace BookTable {

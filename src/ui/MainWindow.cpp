@@ -208,9 +208,8 @@ void MainWindow::ButtonCanvas_BookChanged(Book book)
 void MainWindow::AddBookShortcuts()
 {
     for (int slot = 0; slot < int(BookTable::Books.size()); ++slot) {
-        const std::string_view keys = BookTable::Books.at(std::size_t(slot)).shortcut;
         auto *shortcut = new QShortcut(
-            QKeySequence(QString::fromLatin1(keys.data(), qsizetype(keys.size()))), this);
+            QKeySequence(BookText(BookTable::Books.at(std::size_t(slot)).shortcut)), this);
         connect(shortcut, &QShortcut::activated, this,
                 [this, slot] { Guarded([this, slot] { ButtonCanvas->ChooseSlot(slot); }); });
     }

@@ -37,11 +37,6 @@ QColor FromTransparencyValue(quint32 value)
     return QColor::fromRgba(TextColor::ToRgba(value));
 }
 
-QString FromAscii(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 Picture LoadPicture(std::string_view name)
 {
     Picture picture;
@@ -50,7 +45,7 @@ Picture LoadPicture(std::string_view name)
         const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
         QPixmap &representation = picture.at(index);
         if (!representation.load(
-                QStringLiteral(":/pictures/%1%2.png").arg(FromAscii(name), suffix))) {
+                QStringLiteral(":/pictures/%1%2.png").arg(BookText(name), suffix))) {
             return {};
         }
         representation.setDevicePixelRatio(scale);
@@ -174,7 +169,7 @@ void QentoToolbar::paintEvent(QPaintEvent * /*event*/)
     for (std::size_t slot = 0; slot < Slots.size(); ++slot) {
         const int left = SlotLeft(slot);
         painter.drawPixmap(pictureOffset + QPoint(left, 0), SlotPicture(slot, devicePixelRatio));
-        const QString caption = FromAscii(Slots.at(slot).caption);
+        const QString caption = BookText(Slots.at(slot).caption);
         const qreal captionLeft =
             left + (slotWidth - painter.fontMetrics().horizontalAdvance(caption)) / 2.0;
         painter.drawText(QPointF(captionLeft, captionBaseline), caption);

@@ -13,11 +13,6 @@ const BookDescription &Description(int slot)
     return BookTable::Books.at(static_cast<std::size_t>(slot));
 }
 
-QString FromAscii(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 } // namespace
 
 ToolbarTabAccessible::ToolbarTabAccessible(QentoToolbar *bookToolbar, int bookSlot)
@@ -69,9 +64,9 @@ QString ToolbarTabAccessible::text(QAccessible::Text t) const
 {
     switch (t) {
     case QAccessible::Name:
-        return FromAscii(Description(slot).caption);
+        return BookText(Description(slot).caption);
     case QAccessible::Accelerator:
-        return FromAscii(Description(slot).shortcut);
+        return BookText(Description(slot).shortcut);
     default:
         return {};
     }
