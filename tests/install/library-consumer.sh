@@ -23,7 +23,7 @@ library="$(find "$prefix" -name "liborlenta-serialization.so.${version%%.*}")"
 # Runs the example and checks that it linked the installed library, not another copy.
 run_example() {
     local program="$1"
-    if ! ldd "$program" | grep -qF "$library"; then
+    if [[ "$(ldd "$program")" != *"$library"* ]]; then
         echo "$program does not load $library:" >&2
         ldd "$program" >&2
         exit 1

@@ -15,7 +15,7 @@ if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
 fi
 
 is_installed() {
-    dpkg-query -W -f='${Status}' "$package_name" 2>/dev/null | grep -q 'install ok installed'
+    [[ "$(dpkg-query -W -f='${Status}' "$package_name" 2>/dev/null)" == *'install ok installed'* ]]
 }
 if is_installed; then
     echo "$package_name is installed already; this test installs and removes it itself." >&2
@@ -62,7 +62,7 @@ if [[ "$depends" != *libqt6webenginewidgets6* ]]; then
 fi
 # The reader does not use the serialization library: no dependency on it, none of its files.
 if [[ "$depends" == *orlenta-serialization* ]] ||
-    dpkg-deb --contents "$package" | grep -q orlenta-serialization; then
+    [[ "$(dpkg-deb --contents "$package")" == *orlenta-serialization* ]]; then
     echo "The reader's package carries the serialization library: $depends" >&2
     exit 1
 fi
@@ -79,7 +79,8 @@ if [[ "$library_files" != *"liborlenta-serialization.so.$major "* ]] ||
     echo "Unexpected files in the library's package: $library_files" >&2
     exit 1
 fi
-if ! dpkg-deb --ctrl-tarfile "${library_packages[0]}" | tar -t | grep -q '^./shlibs$'; then
+library_control_members="$(dpkg-deb --ctrl-tarfile "${library_packages[0]}" | tar -t)"
+if ! grep -qx './shlibs' <<<"$library_control_members"; then
     echo "The library's package has no shlibs file." >&2
     exit 1
 fi
