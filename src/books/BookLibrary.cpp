@@ -62,7 +62,18 @@ void BookLibrary::LoadInBackground()
 void BookLibrary::SetBooks(std::unique_ptr<const BookRepository> loadedBooks)
 {
     ExpectNoBooks();
+    Install(std::move(loadedBooks));
+}
+
+void BookLibrary::Install(std::shared_ptr<const BookRepository> loadedBooks)
+{
     books = std::move(loadedBooks);
+    std::vector<std::span<const QentoItem>> entries;
+    for (const BookDescription &book : BookTable::Books) {
+        entries.push_back(books->Items(book.book));
+    }
+    pageTexts = std::make_unique<PageTextSearch>(
+        std::move(entries), [this](QStringView name) { return GetFile(name); });
     emit BooksReady();
 }
 
@@ -73,8 +84,7 @@ void BookLibrary::LoadingFinished()
         emit LoadFailed(loaded.error);
         return;
     }
-    books = std::move(loaded.books);
-    emit BooksReady();
+    Install(std::move(loaded.books));
 }
 
 const BookRepository &BookLibrary::Books() const
@@ -83,4 +93,12 @@ const BookRepository &BookLibrary::Books() const
         throw std::logic_error("The books have not been loaded yet");
     }
     return *books;
+}
+
+PageTextSearch &BookLibrary::PageTexts() const
+{
+    if (!pageTexts) {
+        throw std::logic_error("The books have not been loaded yet");
+    }
+    return *pageTexts;
 }

@@ -2,6 +2,7 @@
 
 #include "BookRepository.h"
 #include "DataArchive.h"
+#include "PageTextSearch.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -47,6 +48,9 @@ public:
     bool IsReady() const { return books != nullptr; }
     // The books; throws std::logic_error before they are ready.
     const BookRepository &Books() const;
+    // The search of the pages' text of the four books, in the order of BookTable; prepared on
+    // its first use. Throws std::logic_error before the books are ready.
+    PageTextSearch &PageTexts() const;
 
 signals:
     void BooksReady();
@@ -62,9 +66,12 @@ private:
 
     void ExpectNoBooks() const;
     void LoadingFinished();
+    void Install(std::shared_ptr<const BookRepository> loadedBooks);
 
     // Lookups change the archive's name directory, under its own lock.
     mutable DataArchive archive;
     QFutureWatcher<Loaded> loading;
     std::shared_ptr<const BookRepository> books;
+    // Reads the archive and the books' entries, so it goes first.
+    std::unique_ptr<PageTextSearch> pageTexts;
 };

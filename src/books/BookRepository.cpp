@@ -74,12 +74,16 @@ BookTree BookRepository::LoadBook(GlobalModule::Book book) const
 BookTree BookRepository::LoadFilteredBook(GlobalModule::Book book, const QString &searchText) const
 {
     const auto position = BookTable::PositionOf(book);
-    const auto items = Items(book);
-    if (items.empty()) {
+    if (!position || books[*position].items.empty()) {
         return {};
     }
-    const std::vector<std::size_t> matches =
-        SearchIndex(*position).Matching(SearchQuery(searchText));
+    return LoadMatchingBook(book, SearchIndex(*position).Matching(SearchQuery(searchText)));
+}
+
+BookTree BookRepository::LoadMatchingBook(GlobalModule::Book book,
+                                          std::span<const std::size_t> matches) const
+{
+    const auto items = Items(book);
     const EntryGroups entriesById(EntriesOf(items), &QentoItem::Id);
     FilteredList filtered(items, entriesById);
     for (const std::size_t match : matches) {

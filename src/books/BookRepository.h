@@ -33,6 +33,8 @@ public:
     // ancestors: matches in ascending Reihenfolge, each followed by those of its ancestors not
     // yet shown, nearest first. An empty searchText gives an empty tree.
     BookTree LoadFilteredBook(GlobalModule::Book book, const QString &searchText) const;
+    // The same for matches found elsewhere: indices into the book's entries, ascending.
+    BookTree LoadMatchingBook(GlobalModule::Book book, std::span<const std::size_t> matches) const;
 
 private:
     static constexpr std::size_t BookCount = BookTable::Books.size();

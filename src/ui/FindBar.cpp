@@ -88,6 +88,16 @@ void FindBar::Find(const QString &text)
     SearchAnew();
 }
 
+void FindBar::ShowForNextPage(const QString &text)
+{
+    PlaceInView();
+    show();
+    raise();
+    field->setText(text);
+    ++latestRequest;
+    status->clear();
+}
+
 void FindBar::FindNext()
 {
     StepTo({});

@@ -27,6 +27,10 @@ public:
     void Open();
     // Opens the bar with text and finds its first match.
     void Find(const QString &text);
+    // Shows the bar with text for the page about to load, which is searched once it has
+    // loaded; the focus stays where it is, as for a word that the user searched elsewhere.
+    // Searching the page that is being replaced would race with the new one's search.
+    void ShowForNextPage(const QString &text);
     // Go to the next or the previous match; with nothing to find, they open the bar.
     void FindNext();
     void FindPrevious();

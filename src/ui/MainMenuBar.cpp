@@ -27,7 +27,7 @@ constexpr std::array<FileRow, 3> FileRows{{
     {"FileQuit", "E&xit", "", &MainMenuBar::FileItems::quit},
 }};
 
-constexpr std::array<EditRow, 12> EditRows{{
+constexpr std::array<EditRow, 13> EditRows{{
     {"EditUndo", "&Undo", "Ctrl+Z", &MainMenuBar::EditItems::undo},
     {"EditSeparator1", "-", "", nullptr},
     {"EditCut", "Cu&t", "Ctrl+X", &MainMenuBar::EditItems::cut},
@@ -40,6 +40,8 @@ constexpr std::array<EditRow, 12> EditRows{{
     {"EditFindInPage", "&Find in Page...", "Ctrl+F", &MainMenuBar::EditItems::findInPage},
     {"EditFindNext", "Find &Next", "F3", &MainMenuBar::EditItems::findNext},
     {"EditFindPrevious", "Find Pre&vious", "Shift+F3", &MainMenuBar::EditItems::findPrevious},
+    {"EditSearchPageText", "Search Page &Text", "Ctrl+Shift+F",
+     &MainMenuBar::EditItems::searchPageText},
 }};
 
 // Ctrl+= zooms in as well: on many keyboards "+" needs Shift and shares its key with "=".
@@ -90,6 +92,7 @@ void MainMenuBar::BuildFileMenu()
 void MainMenuBar::BuildEditMenu()
 {
     AppendItems<EditItems>(AppendMenu(*this, "EditMenu", "&Edit"), EditRows, edit);
+    edit.searchPageText->setCheckable(true);
 }
 
 void MainMenuBar::BuildViewMenu()

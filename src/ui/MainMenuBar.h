@@ -5,8 +5,9 @@
 class QAction;
 
 // The application's menu bar: File with printing and "E&xit", Edit with the usual editing
-// commands and finding in the page, and View with the page's zoom. The bar itself attaches no
-// handlers except quitting; the window that shows the page view connects the others.
+// commands, finding in the page and the search field's meaning, and View with the page's zoom. The
+// bar itself attaches no handlers except quitting; the window that shows the page view connects the
+// others.
 class MainMenuBar : public QMenuBar
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
         QAction *findInPage = nullptr;
         QAction *findNext = nullptr;
         QAction *findPrevious = nullptr;
+        // Checkable: on while the search field searches the pages' text, not the entries' names.
+        QAction *searchPageText = nullptr;
     };
 
     struct ViewItems

@@ -16,6 +16,7 @@
 #include "PageZoom.h"
 #include "QentoToolbar.h"
 #include "SearchField.h"
+#include "SearchQuery.h"
 #include "TreeRowDelegate.h"
 
 #include <QAction>
@@ -23,13 +24,17 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QtConcurrent/QtConcurrentRun>
 #include <stdexcept>
 
 using GlobalModule::Book;
@@ -39,6 +44,8 @@ namespace {
 constexpr QSize initialSize(1100, 700);
 constexpr int bandHeight = 63;
 constexpr QRect searchFieldGeometry(20, 20, 291, 22);
+// Right of the search field: shows while a search of the pages' text waits for them.
+constexpr QRect searchBusyGeometry(319, 25, 60, 12);
 // The toolbar's top and its distance from the band's right end.
 constexpr int toolbarTop = 2;
 constexpr int toolbarRightMargin = 20;
@@ -73,6 +80,12 @@ MainWindow::MainWindow(const BookLibrary &books, QWidget *parent)
     }
 }
 
+MainWindow::~MainWindow()
+{
+    pageTextStop.request_stop();
+    pageTextSearching.waitForFinished();
+}
+
 void MainWindow::CreateControls()
 {
     auto *client = new QWidget(this);
@@ -96,6 +109,12 @@ void MainWindow::CreateControls()
     SearchControl1->setAccessibleName(QStringLiteral("Suche"));
     connect(SearchControl1, &SearchField::Search, this,
             GuardedSlot(this, &MainWindow::SearchControl1_Search));
+    searchBusy = new QProgressBar(Rectangle1);
+    searchBusy->setObjectName(QStringLiteral("SearchBusy"));
+    searchBusy->setRange(0, 0);
+    searchBusy->setTextVisible(false);
+    searchBusy->hide();
+    AddPageTextToggle();
 
     ButtonCanvas = new QentoToolbar(Rectangle1);
     ButtonCanvas->setObjectName(QStringLiteral("ButtonCanvas"));
@@ -119,6 +138,7 @@ void MainWindow::CreateControls()
     TreeView1->setPalette(treePalette);
     treeModel = new BookTreeModel(this);
     TreeView1->setModel(treeModel);
+    TreeView1->viewport()->installEventFilter(this);
     // Every load replaces all nodes with a model reset; the book is always shown expanded.
     connect(treeModel, &QAbstractItemModel::modelReset, TreeView1, &QTreeView::expandAll);
     connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -144,6 +164,7 @@ void MainWindow::LayOutControls()
 {
     Rectangle1->setFixedHeight(bandHeight);
     SearchControl1->setGeometry(searchFieldGeometry);
+    searchBusy->setGeometry(searchBusyGeometry);
 
     auto *layout = new QVBoxLayout(centralWidget());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -182,11 +203,22 @@ void MainWindow::WindowSplitter1_Open()
 void MainWindow::SearchControl1_Search()
 {
     const QString text = SearchControl1->text();
-    if (text.isEmpty()) {
+    EndPageTextSearch();
+    if (!text.isEmpty() && menus->Edit().searchPageText->isChecked()) {
+        SearchPageTexts(text);
+    } else if (text.isEmpty()) {
         LoadBook();
     } else {
         treeModel->SetTree(library.Books().LoadFilteredBook(currentBook, text));
     }
+}
+
+// A search of the pages' text still running is stopped, and its word no longer highlighted.
+void MainWindow::EndPageTextSearch()
+{
+    pageTextStop.request_stop();
+    searchBusy->hide();
+    pageTextWord.clear();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -194,12 +226,19 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == Rectangle1 && event->type() == QEvent::Resize) {
         ButtonCanvas->move(Rectangle1->width() - toolbarRightMargin - ButtonCanvas->width(),
                            toolbarTop);
+    } else if (watched == TreeView1->viewport() && event->type() == QEvent::Paint &&
+               library.IsReady()) {
+        // Once the book shows, the pages' text is prepared in the background, so that the
+        // first search of it is quick, without delaying the first paint.
+        TreeView1->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { Guarded([this] { library.PageTexts().Prepare(); }); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::ButtonCanvas_BookChanged(Book book)
 {
+    EndPageTextSearch();
     currentBook = book;
     LoadBook();
 }
@@ -225,7 +264,7 @@ void MainWindow::TreeView1_SelectionChanged()
     if (!docid) {
         throw std::logic_error("a tree node without its entry");
     }
-    LoadPage(*docid);
+    ShowEntryPage(*docid);
 }
 
 // Shows the selected entry's page again when a followed link has replaced it.
@@ -236,8 +275,17 @@ void MainWindow::TreeView1_Reselected(const QModelIndex &index)
     }
     const std::optional<qint64> docid = treeModel->DocumentNumber(index);
     if (docid && docid != shownDocid) {
-        LoadPage(*docid);
+        ShowEntryPage(*docid);
     }
+}
+
+// A page found by its text shows where: the find bar highlights the longest searched word.
+void MainWindow::ShowEntryPage(qint64 docid)
+{
+    if (!pageTextWord.isEmpty()) {
+        findBar->ShowForNextPage(pageTextWord);
+    }
+    LoadPage(docid);
 }
 
 void MainWindow::LoadPage(qint64 docid)
@@ -328,4 +376,79 @@ void MainWindow::FocusSearchField()
 {
     SearchControl1->setFocus(Qt::ShortcutFocusReason);
     SearchControl1->selectAll();
+}
+
+namespace {
+
+// The toggle's picture in the search field: a pilcrow, for the text of the pages, grey while
+// off and white on the band's colour while on.
+QIcon PageTextIcon(bool on)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (on) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(bandColor);
+        painter.drawRoundedRect(picture.rect(), 3, 3);
+    }
+    painter.setPen(on ? QColor(Qt::white) : QColor(0x60, 0x60, 0x60));
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("\u00B6"));
+    return QIcon(picture);
+}
+
+} // namespace
+
+// The Edit menu's item and the field's toggle are one action, so both show the same state.
+// Switching with text in the field searches again in the new meaning.
+void MainWindow::AddPageTextToggle()
+{
+    QAction &toggle = *menus->Edit().searchPageText;
+    toggle.setIcon(PageTextIcon(false));
+    // The menu shows the state with its check mark.
+    toggle.setIconVisibleInMenu(false);
+    toggle.setToolTip(QStringLiteral("Im Seitentext suchen"));
+    // At the field's right end, right of the clear button.
+    SearchControl1->addAction(&toggle, QLineEdit::TrailingPosition);
+    connect(&toggle, &QAction::toggled, this, [this, &toggle](bool pageText) {
+        Guarded([this, &toggle, pageText] {
+            toggle.setIcon(PageTextIcon(pageText));
+            SearchControl1->setPlaceholderText(pageText ? QStringLiteral("Im Seitentext suchen")
+                                                        : QString());
+            if (!SearchControl1->text().isEmpty()) {
+                SearchControl1_Search();
+            }
+        });
+    });
+    connect(&pageTextSearching, &QFutureWatcherBase::finished, this,
+            GuardedSlot(this, &MainWindow::PageTextSearchFinished));
+}
+
+// Off the GUI thread: the first search waits for the pages to be read, later ones take
+// milliseconds. The tree shows the result of the newest search only.
+void MainWindow::SearchPageTexts(const QString &text)
+{
+    PageTextSearch &search = library.PageTexts();
+    searchBusy->setVisible(!search.IsReady());
+    pageTextStop = std::stop_source();
+    SearchQuery query(text);
+    searchedWord = query.HasKeyWord() ? QString::fromStdString(query.KeyWord()) : QString();
+    pageTextSearching.setFuture(
+        QtConcurrent::run([&search, query = std::move(query), stop = pageTextStop.get_token()] {
+            return search.Matching(query, stop);
+        }));
+}
+
+void MainWindow::PageTextSearchFinished()
+{
+    const std::optional<PageTextSearch::Result> matches = pageTextSearching.result();
+    // A stopped search answers nothing; the newer one that stopped it fills the tree.
+    if (!matches || pageTextStop.stop_requested()) {
+        return;
+    }
+    searchBusy->hide();
+    pageTextWord = searchedWord;
+    const std::size_t position = BookTable::PositionOf(currentBook).value_or(0);
+    treeModel->SetTree(library.Books().LoadMatchingBook(currentBook, matches->at(position)));
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "GlobalModule.h"
+#include "PageTextSearch.h"
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <optional>
+#include <stop_token>
 
 class BookLibrary;
+class QProgressBar;
 class BookTreeModel;
 class FindBar;
 class MainMenuBar;
@@ -27,6 +31,13 @@ class MainWindow : public QMainWindow
 
 public:
     explicit MainWindow(const BookLibrary &books, QWidget *parent = nullptr);
+    // Stops a search of the pages' text and waits for it: it reads the library's search.
+    ~MainWindow() override;
+
+    MainWindow(const MainWindow &) = delete;
+    MainWindow &operator=(const MainWindow &) = delete;
+    MainWindow(MainWindow &&) = delete;
+    MainWindow &operator=(MainWindow &&) = delete;
 
     MainMenuBar &Menus() const { return *menus; }
     GlobalModule::Book CurrentBook() const { return currentBook; }
@@ -58,6 +69,11 @@ private:
     void ConnectPageItems();
     void AddSearchFieldShortcuts();
     void FocusSearchField();
+    void ShowEntryPage(qint64 docid);
+    void AddPageTextToggle();
+    void EndPageTextSearch();
+    void SearchPageTexts(const QString &text);
+    void PageTextSearchFinished();
 
     const BookLibrary &library;
     MainMenuBar *menus = nullptr;
@@ -73,5 +89,13 @@ private:
     PagePrinter *pagePrinter = nullptr;
     // The entry whose page the view shows; none while it shows a page reached by a web link.
     std::optional<qint64> shownDocid;
+    QProgressBar *searchBusy = nullptr;
+    // The search of the pages' text that runs; a newer one stops it.
+    std::stop_source pageTextStop;
+    QFutureWatcher<std::optional<PageTextSearch::Result>> pageTextSearching;
+    // The longest word of the search that runs, and of the one whose matches the tree shows;
+    // empty when it shows no such matches.
+    QString searchedWord;
+    QString pageTextWord;
     GlobalModule::Book currentBook = GlobalModule::Book::Arzneimittel;
 };

@@ -52,14 +52,14 @@ setInterval(probe, 100);
 LINK_STYLE = 'style="display:block;height:50px;line-height:50px;margin:0;padding:0 10px"'
 
 
-def page(docid, links=(), body_tag="<body>"):
+def page(docid, links=(), body_tag="<body>", words=""):
     blocks = "".join(f'<a {LINK_STYLE} href="{href}">{href}</a>' for href in links)
     return (f'<!DOCTYPE html><html data-docid="{docid}"><head><meta charset="utf-8">'
             f"<style>{{uikitcss}}</style><script>{{uikitjs}}</script>"
             f"<script>{{uikiticons}}</script>{PROBE}</head>{body_tag}"
             f'<div style="margin:0;padding:0">{blocks}</div>'
             f'<p style="font-size:20px">Ein Absatz Text zum Markieren '
-            f'<span uk-icon="icon: world"></span></p></body></html>')
+            f'<span uk-icon="icon: world"></span></p><p>{words}</p></body></html>')
 
 
 # Page 1001 links to each written form of an entry link; every target links back to it.
@@ -90,8 +90,10 @@ def write_archive(path):
                        entry(first + 1, f"Zweites {book}", 2, "zweites")]
             archive.writestr(f"{book}.json", json.dumps(entries))
             for docid in (first, first + 1):
-                if docid not in (1001, 2002):
+                if docid not in (1001, 1002, 2002):
                     archive.writestr(f"{docid}_de.html", page(docid))
+        # Words that only the page-text search finds, joined across an inline tag.
+        archive.writestr("1002_de.html", page(1002, words="Frischer Ing<b>wer</b> wärmt."))
         archive.writestr("1001_de.html",
                          page(1001, [href for href, _ in LINK_FORMS] + [BROKEN_LINK]))
         for target in {target for _, target in LINK_FORMS}:
@@ -344,7 +346,7 @@ def drive(reader, screenshot):
     reader.tree_row(0)
     reader.shows(1002)
     step("clearing the search shows the whole book again")
-    reader.click(20 + 291 - 10, 31)  # the field's clear button
+    reader.click(20 + 250, 31)  # the field's clear button, left of the page-text toggle
     reader.tree_row(0)
     reader.shows(1001)
 
@@ -461,6 +463,26 @@ def drive(reader, screenshot):
         window, left, top = reader.main_window()
         subprocess.run(["import", "-window", "root", "-crop", f"1100x700+{left}+{top}",
                         screenshot], env=reader.env, check=True)
+
+    step("Ctrl+Shift+F, a search: only the entry whose page holds the word, highlighted there")
+    reader.keys("ctrl+1", "ctrl+shift+f", "ctrl+l")
+    reader.type("ingwer")
+    reader.keys("Return")
+    reader.tree_row(0)
+    reader.shows(1002)
+    reader.shows_status("1 von 1")
+    step("Ctrl+Shift+F again: the name search is back, and 'erstes' names the first entry")
+    reader.keys("ctrl+shift+f", "ctrl+l")
+    reader.type("erstes")
+    reader.keys("Return")
+    reader.tree_row(0)
+    reader.shows(1001)
+    step("the page-text search on again, for the check that nothing is written")
+    reader.keys("ctrl+shift+f", "ctrl+l")
+    reader.type("absatz")
+    reader.keys("Return")
+    reader.tree_row(1)
+    reader.shows(1002)
 
     step("Alt+F, then X, quits with exit code 0")
     reader.keys("alt+f")

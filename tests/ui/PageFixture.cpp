@@ -6,14 +6,19 @@ namespace PageFixture {
 
 namespace {
 
-// One book: the preface (Docid 1234, Id 7) with a child whose page is missing.
+// One book: the preface (Docid 1234, Id 7) with a child whose page is missing, and a chapter
+// with the two pages of words to find.
 const QByteArray Arzneimittel = R"([
 {"Docid": 1234, "Id": 7, "ParentId": -1, "NameDe": "Vorwort", "NameEn": "", "NameEs": "",
  "NamePinyin": "", "NameChin": "", "Reihenfolge": 1, "TextColor": "Black", "Index": "Vorwort"},
 {"Docid": 404, "Id": 8, "ParentId": 7, "NameDe": "Ohne Seite", "NameEn": "", "NameEs": "",
  "NamePinyin": "", "NameChin": "", "Reihenfolge": 2, "TextColor": "Black", "Index": "Ohne"},
 {"Docid": 123, "Id": 9, "ParentId": -1, "NameDe": "Kapitel", "NameEn": "", "NameEs": "",
- "NamePinyin": "", "NameChin": "", "Reihenfolge": 3, "TextColor": "Black", "Index": "Kapitel"}
+ "NamePinyin": "", "NameChin": "", "Reihenfolge": 3, "TextColor": "Black", "Index": "Kapitel"},
+{"Docid": 4711, "Id": 10, "ParentId": 9, "NameDe": "Öle", "NameEn": "", "NameEs": "",
+ "NamePinyin": "", "NameChin": "", "Reihenfolge": 4, "TextColor": "Black", "Index": "Öle"},
+{"Docid": 4712, "Id": 11, "ParentId": 9, "NameDe": "Äther", "NameEn": "", "NameEs": "",
+ "NamePinyin": "", "NameChin": "", "Reihenfolge": 5, "TextColor": "Black", "Index": "Äther"}
 ])";
 
 QByteArray Page(const QByteArray &title, const QByteArray &body)

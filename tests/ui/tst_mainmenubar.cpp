@@ -38,23 +38,31 @@ void TestMainMenuBar::itemsInOrder_data()
     QTest::newRow("File") << "FileMenu"
                           << QStringList{"FilePrint|&Print...|Ctrl+P", "FileSeparator1|-|",
                                          "FileQuit|E&xit|"};
-    QTest::newRow("Edit")
-        << "EditMenu"
-        << QStringList{"EditUndo|&Undo|Ctrl+Z",      "EditSeparator1|-|",
-                       "EditCut|Cu&t|Ctrl+X",        "EditCopy|&Copy|Ctrl+C",
-                       "EditPaste|&Paste|Ctrl+V",    "EditClear|&Delete|",
-                       "EditSeparator2|-|",          "EditSelectAll|Select &All|Ctrl+A",
-                       "EditSeparator3|-|",          "EditFindInPage|&Find in Page...|Ctrl+F",
-                       "EditFindNext|Find &Next|F3", "EditFindPrevious|Find Pre&vious|Shift+F3"};
+    QTest::newRow("Edit") << "EditMenu"
+                          << QStringList{"EditUndo|&Undo|Ctrl+Z",
+                                         "EditSeparator1|-|",
+                                         "EditCut|Cu&t|Ctrl+X",
+                                         "EditCopy|&Copy|Ctrl+C",
+                                         "EditPaste|&Paste|Ctrl+V",
+                                         "EditClear|&Delete|",
+                                         "EditSeparator2|-|",
+                                         "EditSelectAll|Select &All|Ctrl+A",
+                                         "EditSeparator3|-|",
+                                         "EditFindInPage|&Find in Page...|Ctrl+F",
+                                         "EditFindNext|Find &Next|F3",
+                                         "EditFindPrevious|Find Pre&vious|Shift+F3",
+                                         "EditSearchPageText|Search Page &Text|Ctrl+Shift+F"};
     QTest::newRow("View") << "ViewMenu"
                           << QStringList{"ViewZoomIn|Zoom &In|Ctrl++; Ctrl+=",
                                          "ViewZoomOut|Zoom &Out|Ctrl+-",
                                          "ViewActualSize|&Actual Size|Ctrl+0"};
 }
 
-// Every item of a menu, and every menu of the bar, has a letter of its own to choose it by.
+// Every item of a menu, and every menu of the bar, has a letter of its own to choose it by, but
+// for one given caption that shares its letter with "Cu&t": pressing it twice reaches the second.
 void TestMainMenuBar::underlinedLettersAreUnique()
 {
+    const QString sharesItsLetter = QStringLiteral("Search Page &Text");
     const auto letter = [](const QString &caption) {
         const qsizetype ampersand = caption.indexOf(QLatin1Char('&'));
         return ampersand < 0 ? QChar() : caption.at(ampersand + 1).toLower();
@@ -71,7 +79,8 @@ void TestMainMenuBar::underlinedLettersAreUnique()
             }
             const QChar underlined = letter(item->text());
             QVERIFY2(!underlined.isNull(), qPrintable(item->text()));
-            QVERIFY2(!letters.contains(underlined), qPrintable(item->text()));
+            QVERIFY2(!letters.contains(underlined) || item->text() == sharesItsLetter,
+                     qPrintable(item->text()));
             letters.insert(underlined);
         }
     }
@@ -109,6 +118,8 @@ void TestMainMenuBar::typedItemsAreTheNamedOnes()
     QCOMPARE(edit.findInPage, named("EditFindInPage"));
     QCOMPARE(edit.findNext, named("EditFindNext"));
     QCOMPARE(edit.findPrevious, named("EditFindPrevious"));
+    QCOMPARE(edit.searchPageText, named("EditSearchPageText"));
+    QVERIFY(edit.searchPageText->isCheckable() && !edit.searchPageText->isChecked());
     const MainMenuBar::ViewItems &view = bar.View();
     QCOMPARE(view.zoomIn, named("ViewZoomIn"));
     QCOMPARE(view.zoomOut, named("ViewZoomOut"));

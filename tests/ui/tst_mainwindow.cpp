@@ -2,6 +2,7 @@
 #include "BookLibrary.h"
 #include "BookTreeModel.h"
 #include "HtmlView.h"
+#include "MainMenuBar.h"
 #include "MainWindow.h"
 #include "QentoToolbar.h"
 #include "SearchField.h"
@@ -356,8 +357,14 @@ void TestMainWindow::searchFiltersOrReloads()
         QTest::keyClick(&field, Qt::Key_Backspace);
         QTest::keyClick(&field, Qt::Key_Return);
     } else if (afterwards == u"clear button") {
-        auto *clearButton = field.findChild<QToolButton *>();
-        QVERIFY(clearButton != nullptr);
+        // The field's other button is the toggle of the page-text search.
+        QToolButton *clearButton = nullptr;
+        for (QToolButton *button : field.findChildren<QToolButton *>()) {
+            if (button->defaultAction() != window.Menus().Edit().searchPageText) {
+                clearButton = button;
+            }
+        }
+        QVERIFY(clearButton != nullptr && clearButton->isVisible());
         QTest::mouseClick(clearButton, Qt::LeftButton);
         QVERIFY(field.text().isEmpty());
     } else if (afterwards == u"Escape") {

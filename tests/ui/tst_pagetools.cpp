@@ -1,3 +1,4 @@
+#include "BookFixture.h"
 #include "BookLibrary.h"
 #include "BookRepository.h"
 #include "FindBar.h"
@@ -54,6 +55,9 @@ private slots:
     void ctrlLAndCtrlKFocusTheSearchField_data();
     void ctrlLAndCtrlKFocusTheSearchField();
     void tabGoesSearchFieldTreePage();
+    void pageTextSearchFiltersByThePagesText_data();
+    void pageTextSearchFiltersByThePagesText();
+    void pageTextMatchShowsTheLongestWordFound();
 
 private:
     QVariant Evaluate(const QString &script);
@@ -64,6 +68,8 @@ private:
     void Trigger(const char *item);
     bool PageHasFocus() const;
     static void Type(QWidget *widget, const QString &text);
+    // Types text into the search field and submits it.
+    void Search(const QString &text);
 
     std::unique_ptr<BookLibrary> library;
     MainWindow *window = nullptr;
@@ -120,6 +126,14 @@ void TestPageTools::Type(QWidget *widget, const QString &text)
     }
 }
 
+void TestPageTools::Search(const QString &text)
+{
+    auto *field = window->findChild<SearchField *>(QStringLiteral("SearchControl1"));
+    field->clear();
+    Type(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 bool TestPageTools::PageHasFocus() const
 {
     const QWidget *focused = QApplication::focusWidget();
@@ -158,6 +172,8 @@ void TestPageTools::init()
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     findBar->Close();
+    window->Menus().Edit().searchPageText->setChecked(false);
+    Search(QString());
     tree->clearSelection();
     Trigger("ViewActualSize");
     QVERIFY(LoadsAPage([this] { window->LoadPage(4711); }));
@@ -463,6 +479,78 @@ void TestPageTools::tabGoesSearchFieldTreePage()
     QVERIFY(tree->hasFocus());
     QTest::keyClick(tree, Qt::Key_Tab);
     QTRY_VERIFY(PageHasFocus());
+}
+
+void TestPageTools::pageTextSearchFiltersByThePagesText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("byPageText");
+    QTest::addColumn<QString>("byName");
+    QTest::newRow("a word of both pages, in another case") << "ÄTHER"
+                                                           << "Kapitel(Öle Äther)"
+                                                           << "Kapitel(Äther)";
+    QTest::newRow("every word on one page") << "äther noch"
+                                            << "Kapitel(Äther)"
+                                            << "";
+    QTest::newRow("words from two pages") << "qi noch"
+                                          << ""
+                                          << "";
+    QTest::newRow("a link's text") << "leer"
+                                   << "Vorwort"
+                                   << "";
+    QTest::newRow("the title is not the body") << "seite"
+                                               << ""
+                                               << "";
+}
+
+// Ctrl+Shift+F switches the field's meaning both ways; each switch searches the text again.
+void TestPageTools::pageTextSearchFiltersByThePagesText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, byPageText);
+    QFETCH(QString, byName);
+    auto *field = window->findChild<SearchField *>(QStringLiteral("SearchControl1"));
+    QAction &toggle = *window->Menus().Edit().searchPageText;
+    QVERIFY(!toggle.isChecked());
+    QCOMPARE(field->placeholderText(), QString());
+
+    field->setFocus();
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(toggle.isChecked());
+    QCOMPARE(field->placeholderText(), QStringLiteral("Im Seitentext suchen"));
+    Search(text);
+    QTRY_COMPARE_WITH_TIMEOUT(BookFixture::Render(*tree->model()), byPageText, 10000);
+
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!toggle.isChecked());
+    QCOMPARE(field->placeholderText(), QString());
+    QCOMPARE(BookFixture::Render(*tree->model()), byName);
+}
+
+// The longest word is "einmal", which the page shown before (4711) does not hold; the tree
+// keeps the focus, so that the arrow keys go on.
+void TestPageTools::pageTextMatchShowsTheLongestWordFound()
+{
+    QAction &toggle = *window->Menus().Edit().searchPageText;
+    toggle.setChecked(true);
+    Search(QStringLiteral("und einmal"));
+    QTRY_COMPARE_WITH_TIMEOUT(BookFixture::Render(*tree->model()), QStringLiteral("Kapitel(Äther)"),
+                              10000);
+    tree->setFocus();
+    const QModelIndex ether = tree->model()->index(0, 0, tree->model()->index(0, 0));
+    QVERIFY(Finds([&] { QVERIFY(LoadsAPage([&] { tree->setCurrentIndex(ether); })); }));
+    QCOMPARE(ShownTitle(), QStringLiteral("Seite 4712"));
+    QVERIFY(findBar->isVisible());
+    QCOMPARE(findBar->Text(), QStringLiteral("einmal"));
+    QTRY_COMPARE_WITH_TIMEOUT(findBar->Status(), QStringLiteral("1 von 1"), 10000);
+    QVERIFY(tree->hasFocus());
+
+    // The name search highlights nothing.
+    toggle.setChecked(false);
+    Search(QStringLiteral("äther"));
+    findBar->Close();
+    QVERIFY(LoadsAPage([&] { tree->setCurrentIndex(tree->model()->index(0, 0)); }));
+    QVERIFY(!findBar->isVisible());
 }
 
 QTEST_MAIN(TestPageTools)

@@ -27,6 +27,8 @@ public:
     // position from on, or std::string_view::npos. Only with HasKeyWord().
     std::size_t FindKeyWord(std::string_view lowered, std::size_t from) const;
     std::size_t KeyWordSize() const { return words[keyWord].size(); }
+    // That word, lowered, in UTF-8. Only with HasKeyWord().
+    const std::string &KeyWord() const { return words[keyWord]; }
 
 private:
     bool empty = true;
