@@ -508,7 +508,10 @@ def main():
         try:
             steps = drive(reader, args.screenshot)
         except Failure as failure:
-            print(f"FAILED: {failure}; the view's title: {reader.title()!r}", file=sys.stderr)
+            code = reader.process.poll()
+            state = "still running" if code is None else f"ended with exit code {code}"
+            print(f"FAILED: {failure}; the view's title: {reader.title()!r}; the program is "
+                  f"{state}", file=sys.stderr)
             if args.screenshot:
                 subprocess.run(["import", "-window", "root", args.screenshot], env=reader.env,
                                check=False)
