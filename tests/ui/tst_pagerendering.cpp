@@ -1,6 +1,7 @@
 #include "BookLibrary.h"
 #include "HtmlView.h"
 #include "PageCompleter.h"
+#include "PageProbe.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -74,7 +75,7 @@ private slots:
 
 private:
     bool Load(const QByteArray &page);
-    QVariant Evaluate(const QString &script);
+    QVariant Evaluate(const QString &script) { return PageProbe::Evaluate(*view, script); }
     // The page's picture once it stays the same.
     QImage Settled();
     QImage ShownWithHold(const QByteArray &page, bool hold);
@@ -98,23 +99,8 @@ void TestPageRendering::cleanupTestCase()
 
 bool TestPageRendering::Load(const QByteArray &page)
 {
-    QSignalSpy finished(view.get(), &QWebEngineView::loadFinished);
-    view->LoadPage(page);
-    return finished.wait(60000) && finished.constFirst().constFirst().toBool();
-}
-
-QVariant TestPageRendering::Evaluate(const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) {
-        qWarning("no answer to %s", qPrintable(script));
-    }
-    return result;
+    return PageProbe::LoadsAPage(
+        *view, [&] { view->LoadPage(page); }, 60000);
 }
 
 QImage TestPageRendering::Settled()

@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "PageFixture.h"
 #include "PagePrinter.h"
+#include "PageProbe.h"
 #include "PageZoom.h"
 #include "SearchField.h"
 
@@ -60,9 +61,12 @@ private slots:
     void pageTextMatchShowsTheLongestWordFound();
 
 private:
-    QVariant Evaluate(const QString &script);
+    QVariant Evaluate(const QString &script) { return PageProbe::Evaluate(*view, script); }
     QString ShownTitle() { return Evaluate(QStringLiteral("document.title")).toString(); }
-    template <typename What> bool LoadsAPage(What what);
+    template <typename What> bool LoadsAPage(What what)
+    {
+        return PageProbe::LoadsAPage(*view, what);
+    }
     // Runs what and waits until the find bar shows the engine's answer.
     template <typename What> bool Finds(What what);
     void Trigger(const char *item);
@@ -79,27 +83,6 @@ private:
     QLineEdit *findField = nullptr;
     PageZoom *zoom = nullptr;
 };
-
-QVariant TestPageTools::Evaluate(const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) {
-        qWarning("no answer to %s", qPrintable(script));
-    }
-    return result;
-}
-
-template <typename What> bool TestPageTools::LoadsAPage(What what)
-{
-    QSignalSpy finished(view, &QWebEngineView::loadFinished);
-    what();
-    return finished.wait(30000) && finished.constFirst().constFirst().toBool();
-}
 
 template <typename What> bool TestPageTools::Finds(What what)
 {

@@ -4,6 +4,7 @@
 #include "MainMenuBar.h"
 #include "MainWindow.h"
 #include "PageFixture.h"
+#include "PageProbe.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -36,10 +37,13 @@ private slots:
     void editItemsActOnTheFocusedPage();
 
 private:
-    QVariant Evaluate(const QString &script);
+    QVariant Evaluate(const QString &script) { return PageProbe::Evaluate(*view, script); }
     QString ShownTitle() { return Evaluate(QStringLiteral("document.title")).toString(); }
     // Runs what and waits until the view has finished the load it starts.
-    template <typename What> bool LoadsAPage(What what, int timeoutMs = 30000);
+    template <typename What> bool LoadsAPage(What what, int timeoutMs = 30000)
+    {
+        return PageProbe::LoadsAPage(*view, what, timeoutMs);
+    }
     void Select(int row);
 
     std::unique_ptr<BookLibrary> library;
@@ -47,27 +51,6 @@ private:
     HtmlView *view = nullptr;
     QTreeView *tree = nullptr;
 };
-
-QVariant TestPageView::Evaluate(const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) {
-        qWarning("no answer to %s", qPrintable(script));
-    }
-    return result;
-}
-
-template <typename What> bool TestPageView::LoadsAPage(What what, int timeoutMs)
-{
-    QSignalSpy finished(view, &QWebEngineView::loadFinished);
-    what();
-    return finished.wait(timeoutMs) && finished.constFirst().constFirst().toBool();
-}
 
 void TestPageView::Select(int row)
 {
