@@ -425,8 +425,8 @@ void MainWindow::AddPageTextToggle()
             GuardedSlot(this, &MainWindow::PageTextSearchFinished));
 }
 
-// Off the GUI thread: the first search waits for the pages to be read, later ones take
-// milliseconds. The tree shows the result of the newest search only.
+// Off the GUI thread, the tree of the matches included: the first search waits for the pages to
+// be read, later ones take milliseconds. The tree shows the result of the newest search only.
 void MainWindow::SearchPageTexts(const QString &text)
 {
     PageTextSearch &search = library.PageTexts();
@@ -434,21 +434,26 @@ void MainWindow::SearchPageTexts(const QString &text)
     pageTextStop = std::stop_source();
     SearchQuery query(text);
     searchedWord = query.HasKeyWord() ? QString::fromStdString(query.KeyWord()) : QString();
-    pageTextSearching.setFuture(
-        QtConcurrent::run([&search, query = std::move(query), stop = pageTextStop.get_token()] {
-            return search.Matching(query, stop);
+    pageTextSearching.setFuture(QtConcurrent::run(
+        [&search, &books = library.Books(), book = currentBook, query = std::move(query),
+         stop = pageTextStop.get_token()]() -> std::optional<BookTree> {
+            const std::optional<PageTextSearch::Result> matches = search.Matching(query, stop);
+            if (!matches) {
+                return std::nullopt;
+            }
+            const std::size_t position = BookTable::PositionOf(book).value_or(0);
+            return books.LoadMatchingBook(book, matches->at(position));
         }));
 }
 
 void MainWindow::PageTextSearchFinished()
 {
-    const std::optional<PageTextSearch::Result> matches = pageTextSearching.result();
+    std::optional<BookTree> matching = pageTextSearching.result();
     // A stopped search answers nothing; the newer one that stopped it fills the tree.
-    if (!matches || pageTextStop.stop_requested()) {
+    if (!matching || pageTextStop.stop_requested()) {
         return;
     }
     searchBusy->hide();
     pageTextWord = searchedWord;
-    const std::size_t position = BookTable::PositionOf(currentBook).value_or(0);
-    treeModel->SetTree(library.Books().LoadMatchingBook(currentBook, matches->at(position)));
+    treeModel->SetTree(std::move(*matching));
 }

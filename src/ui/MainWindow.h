@@ -1,7 +1,7 @@
 #pragma once
 
+#include "BookTree.h"
 #include "GlobalModule.h"
-#include "PageTextSearch.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>
@@ -92,7 +92,7 @@ private:
     QProgressBar *searchBusy = nullptr;
     // The search of the pages' text that runs; a newer one stops it.
     std::stop_source pageTextStop;
-    QFutureWatcher<std::optional<PageTextSearch::Result>> pageTextSearching;
+    QFutureWatcher<std::optional<BookTree>> pageTextSearching;
     // The longest word of the search that runs, and of the one whose matches the tree shows;
     // empty when it shows no such matches.
     QString searchedWord;

@@ -59,6 +59,7 @@ private slots:
     void pageTextSearchFiltersByThePagesText_data();
     void pageTextSearchFiltersByThePagesText();
     void pageTextMatchShowsTheLongestWordFound();
+    void newerPageTextSearchReplacesAnOlderOne();
 
 private:
     QVariant Evaluate(const QString &script) { return PageProbe::Evaluate(*view, script); }
@@ -503,6 +504,7 @@ void TestPageTools::pageTextSearchFiltersByThePagesText()
     QCOMPARE(field->placeholderText(), QStringLiteral("Im Seitentext suchen"));
     Search(text);
     QTRY_COMPARE_WITH_TIMEOUT(BookFixture::Render(*tree->model()), byPageText, 10000);
+    QTRY_VERIFY(!window->findChild<QWidget *>(QStringLiteral("SearchBusy"))->isVisible());
 
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!toggle.isChecked());
@@ -534,6 +536,18 @@ void TestPageTools::pageTextMatchShowsTheLongestWordFound()
     findBar->Close();
     QVERIFY(LoadsAPage([&] { tree->setCurrentIndex(tree->model()->index(0, 0)); }));
     QVERIFY(!findBar->isVisible());
+}
+
+// Searches submitted in quick succession: only the last one's matches fill the tree.
+void TestPageTools::newerPageTextSearchReplacesAnOlderOne()
+{
+    window->Menus().Edit().searchPageText->setChecked(true);
+    Search(QStringLiteral("äther"));
+    Search(QStringLiteral("leer"));
+    QTRY_COMPARE_WITH_TIMEOUT(BookFixture::Render(*tree->model()), QStringLiteral("Vorwort"),
+                              10000);
+    QTest::qWait(300);
+    QCOMPARE(BookFixture::Render(*tree->model()), QStringLiteral("Vorwort"));
 }
 
 QTEST_MAIN(TestPageTools)
