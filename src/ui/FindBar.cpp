@@ -177,8 +177,8 @@ bool FindBar::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
             PlaceInView();
         }
-    } else if (watched == field && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
+    } else if (const auto *key = dynamic_cast<const QKeyEvent *>(event);
+               watched == field && key != nullptr && event->type() == QEvent::KeyPress) {
         if (key->key() == Qt::Key_Escape) {
             Guarded([this] { Close(); });
             return true;

@@ -395,7 +395,7 @@ QIcon PageTextIcon(bool on)
     }
     painter.setPen(on ? QColor(Qt::white) : QColor(0x60, 0x60, 0x60));
     painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("\u00B6"));
-    return QIcon(picture);
+    return {picture};
 }
 
 } // namespace
