@@ -26,9 +26,21 @@ namespace {
 
 constexpr int Rounds = 40;
 
+constexpr int SettleMs = 20;
+
+// Runs the event loop for a while, so that paints left over from the measurement before do
+// not fall into the next one.
+void Settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(SettleMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Runs start and waits for done to be called; milliseconds, or -1 after a minute.
 double MsUntil(const std::function<void(const std::function<void()> &done)> &start)
 {
+    Settle();
     QEventLoop loop;
     bool finished = false;
     const auto done = [&] {
