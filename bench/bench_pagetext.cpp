@@ -103,7 +103,10 @@ std::size_t Count(const PageTextSearch::Result &result)
 std::unique_ptr<PageTextSearch> NewSearch(DataArchive &archive)
 {
     return std::make_unique<PageTextSearch>(
-        EntriesOfBooks(), [&archive](QStringView name) { return archive.GetFile(name); });
+        EntriesOfBooks(),
+        [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
+            archive.ReadEach(names, take);
+        });
 }
 
 // The processor time of all the process's threads, which a busy machine does not inflate.
@@ -140,8 +143,9 @@ void FirstSearchOurs(benchmark::State &state)
 }
 
 // The floor under the first search: every page read through the archive, nothing more, on as
-// many threads as the search prepares on.
-void ReadAllPages(benchmark::State &state)
+// many threads as the search prepares on, each taking runs of as many pages as it does.
+void ReadAllPages(benchmark::State &state,
+                  const std::function<void(DataArchive &, std::span<const QString>)> &readRun)
 {
     std::vector<QString> names;
     for (const BookDescription &book : BookTable::Books) {
@@ -149,6 +153,7 @@ void ReadAllPages(benchmark::State &state)
             names.push_back(PageName(entry));
         }
     }
+    constexpr std::size_t runSize = 256;
     std::vector<double> samples;
     std::vector<double> cpuSamples;
     QElapsedTimer timer;
@@ -162,8 +167,10 @@ void ReadAllPages(benchmark::State &state)
             for (unsigned thread = 0; thread < std::max(std::thread::hardware_concurrency(), 1U);
                  ++thread) {
                 threads.emplace_back([&] {
-                    for (std::size_t page = next++; page < names.size(); page = next++) {
-                        benchmark::DoNotOptimize(archive.GetFile(names[page]));
+                    for (std::size_t first = next.fetch_add(runSize); first < names.size();
+                         first = next.fetch_add(runSize)) {
+                        readRun(archive,
+                                std::span(names).subspan(first, std::min(runSize, names.size() - first)));
                     }
                 });
             }
@@ -173,6 +180,27 @@ void ReadAllPages(benchmark::State &state)
     }
     state.counters["median_ms"] = MedianMs(samples);
     state.counters["cpu_ms"] = MedianMs(cpuSamples);
+}
+
+// All pages of a run at once, as preparation reads them.
+void ReadAllPagesOurs(benchmark::State &state)
+{
+    ReadAllPages(state, [](DataArchive &archive, std::span<const QString> run) {
+        archive.ReadEach(run, [](std::size_t, QByteArrayView content) {
+            benchmark::DoNotOptimize(content.data());
+            return true;
+        });
+    });
+}
+
+// Page after page, each opening the archive anew.
+void ReadAllPagesLiteral(benchmark::State &state)
+{
+    ReadAllPages(state, [](DataArchive &archive, std::span<const QString> run) {
+        for (const QString &name : run) {
+            benchmark::DoNotOptimize(archive.GetFile(name));
+        }
+    });
 }
 
 // A sample of pages held in memory, so that the parts after reading can be timed alone.
@@ -218,7 +246,16 @@ void IndexPages(benchmark::State &state)
     const auto &pages = SamplePages();
     for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(PageTextIndexBuilder::Build(
-            pages.size(), [&pages](std::size_t page) { return pages[page]; }, 1, {}));
+            pages.size(),
+            [&pages](std::size_t first, std::size_t end,
+                     const PageTextIndexBuilder::PageSink &take) {
+                for (std::size_t page = first; page < end; ++page) {
+                    if (!take(page, pages[page])) {
+                        return;
+                    }
+                }
+            },
+            1, {}));
     }
     state.SetBytesProcessed(state.iterations() * SampleBytes());
 }
@@ -305,7 +342,14 @@ BENCHMARK(FirstSearchLiteral)
 BENCHMARK(ExtractPages)->Name("ExtractPages")->Unit(benchmark::kMillisecond);
 // Its work runs on a thread of its own.
 BENCHMARK(IndexPages)->Name("IndexPages")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadAllPages)->Name("ReadAllPages")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAllPagesOurs)
+    ->Name("ReadAllPages/Ours")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAllPagesLiteral)
+    ->Name("ReadAllPages/Literal")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LaterSearchOurs)
     ->Name("LaterPageTextSearch/Ours")
     ->Iterations(200)

@@ -17,6 +17,22 @@
 namespace {
 
 using Result = PageTextSearch::Result;
+// The stored page of the given name, empty when there is none.
+using PageOfName = std::function<QByteArray(QStringView name)>;
+
+// Reads the pages asked for one by one through readPage, the last first: the order is the
+// reader's to choose.
+PageTextSearch::PageReader OneByOne(PageOfName readPage)
+{
+    return [readPage = std::move(readPage)](std::span<const QString> names,
+                                            const PageTextSearch::PageContent &take) {
+        for (std::size_t index = names.size(); index-- > 0;) {
+            if (!take(index, readPage(names[index]))) {
+                return;
+            }
+        }
+    };
+}
 
 // Two small books; a page is read by its entry's Docid, and Docids without a page are missing.
 struct Library
@@ -25,10 +41,11 @@ struct Library
     QHash<QString, QByteArray> pages;
 
     std::vector<std::span<const QentoItem>> Books() const { return {books.begin(), books.end()}; }
-    PageTextSearch::PageReader Reader() const
+    PageOfName PageReader() const
     {
         return [this](QStringView name) { return pages.value(name.toString()); };
     }
+    PageTextSearch::PageReader Reader() const { return OneByOne(PageReader()); }
 };
 
 QentoItem EntryOf(qint64 docid)
@@ -74,7 +91,7 @@ const Library &Pages()
 
 // The literal way: every page read, extracted, lowered and searched on its own.
 Result LiteralMatching(const std::vector<std::span<const QentoItem>> &books,
-                       const PageTextSearch::PageReader &readPage, const SearchQuery &query)
+                       const PageOfName &readPage, const SearchQuery &query)
 {
     Result result(books.size());
     PageText text;
@@ -126,7 +143,7 @@ QString RandomSearch(const std::vector<std::string> &texts, QRandomGenerator &ra
 
 void CompareWithLiteral(PageTextSearch &search,
                         const std::vector<std::span<const QentoItem>> &books,
-                        const PageTextSearch::PageReader &readPage, const QStringList &searches)
+                        const PageOfName &readPage, const QStringList &searches)
 {
     for (const QString &searchText : searches) {
         const SearchQuery query(searchText);
@@ -207,7 +224,8 @@ void TestPageTextSearch::findsEntriesByTheirPageText()
     const auto result = search.Matching(SearchQuery(searchText), {});
     QVERIFY(result.has_value());
     QCOMPARE(*result, expected);
-    QCOMPARE(*result, LiteralMatching(Pages().Books(), Pages().Reader(), SearchQuery(searchText)));
+    QCOMPARE(*result,
+             LiteralMatching(Pages().Books(), Pages().PageReader(), SearchQuery(searchText)));
 }
 
 void TestPageTextSearch::waitsForPreparation()
@@ -215,11 +233,11 @@ void TestPageTextSearch::waitsForPreparation()
     // Pages are held back until a search waits for them.
     std::latch release(1);
     std::atomic<int> pagesRead = 0;
-    PageTextSearch search(Pages().Books(), [&](QStringView name) {
-        release.wait();
-        ++pagesRead;
-        return Pages().Reader()(name);
-    });
+    PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
+                              release.wait();
+                              ++pagesRead;
+                              return Pages().PageReader()(name);
+                          }));
     std::promise<void> ready;
     search.Prepare([&ready] { ready.set_value(); });
     QVERIFY(!search.IsReady());
@@ -249,10 +267,10 @@ void TestPageTextSearch::aNewSearchReplacesARunningOne()
 {
     // The first search waits for a preparation that cannot finish until it is stopped.
     std::latch release(1);
-    PageTextSearch search(Pages().Books(), [&](QStringView name) {
-        release.wait();
-        return Pages().Reader()(name);
-    });
+    PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
+                              release.wait();
+                              return Pages().PageReader()(name);
+                          }));
     std::stop_source first;
     auto running = std::async(std::launch::async, [&search, token = first.get_token()] {
         return search.Matching(SearchQuery(u"leber"), token);
@@ -280,9 +298,7 @@ void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
     QCOMPARE(generator.exitCode(), 0);
 
     DataArchive archive(path);
-    const PageTextSearch::PageReader readPage = [&archive](QStringView name) {
-        return archive.GetFile(name);
-    };
+    const PageOfName readPage = [&archive](QStringView name) { return archive.GetFile(name); };
     const BookRepository repository(readPage);
     std::vector<std::span<const QentoItem>> books;
     std::vector<QByteArray> pages;
@@ -308,7 +324,11 @@ void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
     for (int i = 0; i < 200; ++i) {
         searches << RandomSearch(texts, random);
     }
-    PageTextSearch search(books, readPage);
+    // The search reads the pages in bulk, the literal way one by one.
+    PageTextSearch search(books, [&archive](std::span<const QString> names,
+                                            const PageTextSearch::PageContent &take) {
+        archive.ReadEach(names, take);
+    });
     CompareWithLiteral(search, books, readPage, searches);
 }
 
@@ -336,7 +356,7 @@ void TestPageTextSearch::matchesTheLiteralSearchOnRandomPages()
     }
     // Three threads, with hardly more pages than one run of them.
     PageTextSearch search(library.Books(), library.Reader(), 3);
-    CompareWithLiteral(search, library.Books(), library.Reader(), searches);
+    CompareWithLiteral(search, library.Books(), library.PageReader(), searches);
 }
 
 QTEST_APPLESS_MAIN(TestPageTextSearch)

@@ -19,8 +19,8 @@ struct Chunk
 {
     std::size_t firstPage = 0;
     std::string codes;
-    // Where each page's numbers end in codes; a page's start is the previous page's end.
-    std::vector<std::size_t> pageEnds;
+    // Where each page's numbers lie in codes, [first, second); the pages come in any order.
+    std::vector<std::pair<std::size_t, std::size_t>> pageCodes;
 };
 
 // Small enough that the threads finish together, large enough that taking a run costs nothing.
@@ -32,18 +32,21 @@ struct Reader
     PageText text;
     WordTable words;
 
-    void Read(std::size_t page, const QByteArray &html, Chunk &chunk)
+    void Read(std::size_t page, QByteArrayView html, Chunk &chunk)
     {
+        const std::size_t start = chunk.codes.size();
         const std::string_view lowered = text.Lowered(html);
-        for (std::size_t start = 0; start < lowered.size();) {
-            const std::size_t blank = std::min(lowered.find(' ', start), lowered.size());
-            const auto added = words.Add(lowered.substr(start, blank - start), std::uint32_t(page));
-            start = blank + 1;
+        for (std::size_t wordStart = 0; wordStart < lowered.size();) {
+            const std::size_t blank = std::min(lowered.find(' ', wordStart), lowered.size());
+            const auto added =
+                words.Add(lowered.substr(wordStart, blank - wordStart), std::uint32_t(page));
+            wordStart = blank + 1;
             if (added.firstOnPage) {
                 VarInt::Append(added.number, chunk.codes);
             }
         }
-        chunk.pageEnds.push_back(chunk.codes.size());
+        // Throws for a page outside the run, rather than write beyond it.
+        chunk.pageCodes.at(page - chunk.firstPage) = {start, chunk.codes.size()};
     }
 };
 
@@ -101,13 +104,13 @@ PageTextIndex::Pages WordPages(std::vector<Chunk> &chunks, const std::vector<uns
          ++chunkNumber) {
         Chunk &chunk = chunks[chunkNumber];
         const std::vector<std::uint32_t> &numbers = finalNumbers[readerOf[chunkNumber]];
-        const auto *const start = reinterpret_cast<const unsigned char *>(chunk.codes.data());
-        const unsigned char *read = start;
-        for (std::size_t page = chunk.firstPage; const std::size_t pageEnd : chunk.pageEnds) {
-            if (read < start + pageEnd) {
+        const auto *const codes = reinterpret_cast<const unsigned char *>(chunk.codes.data());
+        for (std::size_t page = chunk.firstPage; const auto &[start, end] : chunk.pageCodes) {
+            const unsigned char *read = codes + start;
+            if (start < end) {
                 setBit(pages.withText.data(), page);
             }
-            while (read < start + pageEnd) {
+            while (read < codes + end) {
                 const std::uint32_t word = numbers[VarInt::Next(read)];
                 if (word < pages.denseWords) {
                     setBit(pages.bitmaps.data() + word * bitmapSize, page);
@@ -125,7 +128,7 @@ PageTextIndex::Pages WordPages(std::vector<Chunk> &chunks, const std::vector<uns
 } // namespace
 
 std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
-                                                         const PageSource &readPage,
+                                                         const PageSource &readPages,
                                                          unsigned threadCount,
                                                          const std::stop_token &stop)
 {
@@ -146,10 +149,11 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
             Chunk &run = chunks[chunk];
             run.firstPage = chunk * PagesPerChunk;
             const std::size_t end = std::min(pageCount, run.firstPage + PagesPerChunk);
-            for (std::size_t page = run.firstPage; page < end && !stopping.stop_requested();
-                 ++page) {
-                readers[thread].Read(page, readPage(page), run);
-            }
+            run.pageCodes.resize(end - run.firstPage);
+            readPages(run.firstPage, end, [&](std::size_t page, QByteArrayView html) {
+                readers[thread].Read(page, html, run);
+                return !stopping.stop_requested();
+            });
         }
     });
     if (stopping.stop_requested()) {

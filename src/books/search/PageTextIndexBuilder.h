@@ -2,7 +2,7 @@
 
 #include "PageTextIndex.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -15,11 +15,16 @@
 class PageTextIndexBuilder
 {
 public:
-    // Page number page's stored HTML, empty for a missing page; called from several threads.
-    using PageSource = std::function<QByteArray(std::size_t page)>;
+    // Called with a page's number and its stored HTML, empty for a missing page, valid during
+    // the call only; returns whether to go on.
+    using PageSink = std::function<bool(std::size_t page, QByteArrayView html)>;
+    // Reads pages first to end - 1 and calls take once for each of them, in any order, until it
+    // returns false; called from several threads at once.
+    using PageSource =
+        std::function<void(std::size_t first, std::size_t end, const PageSink &take)>;
 
     // The index of pages 0 to pageCount - 1 on threadCount threads; nothing when stop is
-    // requested first. Rethrows what readPage throws.
-    static std::optional<PageTextIndex> Build(std::size_t pageCount, const PageSource &readPage,
+    // requested first. Rethrows what readPages throws.
+    static std::optional<PageTextIndex> Build(std::size_t pageCount, const PageSource &readPages,
                                               unsigned threadCount, const std::stop_token &stop);
 };

@@ -3,11 +3,10 @@
 #include "BookLibrary.h"
 #include "PageTextIndexBuilder.h"
 
-#include <QString>
 
 PageTextSearch::PageTextSearch(std::vector<std::span<const QentoItem>> entriesOfBooks,
                                PageReader reader, unsigned threadCount)
-    : books(std::move(entriesOfBooks)), readPage(std::move(reader)), threads(threadCount)
+    : books(std::move(entriesOfBooks)), readPages(std::move(reader)), threads(threadCount)
 {}
 
 void PageTextSearch::Prepare(std::function<void()> whenReady)
@@ -32,12 +31,20 @@ void PageTextSearch::RunPreparation(const std::stop_token &stop,
             docids.push_back(entry.Docid);
         }
     }
-    const auto pageOf = [this, &docids](std::size_t page) {
-        return readPage(BookLibrary::PageName(docids[page]));
+    const auto readRun = [this, &docids](std::size_t first, std::size_t end,
+                                         const PageTextIndexBuilder::PageSink &take) {
+        std::vector<QString> names;
+        names.reserve(end - first);
+        for (std::size_t page = first; page < end; ++page) {
+            names.push_back(BookLibrary::PageName(docids[page]));
+        }
+        readPages(names, [first, &take](std::size_t name, QByteArrayView html) {
+            return take(first + name, html);
+        });
     };
     try {
         std::optional<PageTextIndex> prepared =
-            PageTextIndexBuilder::Build(docids.size(), pageOf, threads, stop);
+            PageTextIndexBuilder::Build(docids.size(), readRun, threads, stop);
         Finish(prepared ? State::Ready : State::Failed, std::move(prepared));
     } catch (const std::exception &) {
         // Out of memory, most likely: searches find nothing rather than take the program down.
