@@ -106,7 +106,8 @@ std::unique_ptr<PageTextSearch> NewSearch(DataArchive &archive)
         EntriesOfBooks(),
         [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
             archive.ReadEach(names, take);
-        });
+        },
+        [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
 }
 
 // The processor time of all the process's threads, which a busy machine does not inflate.
@@ -142,15 +143,19 @@ void FirstSearchOurs(benchmark::State &state)
     state.counters["cpu_ms"] = MedianMs(cpuSamples);
 }
 
+using PageNames = std::vector<QString>;
+
 // The floor under the first search: every page read through the archive, nothing more, on as
-// many threads as the search prepares on, each taking runs of as many pages as it does.
+// many threads as the search prepares on, each taking runs of as many pages as it does, in the
+// order that arrange puts the names in.
 void ReadAllPages(benchmark::State &state,
+                  const std::function<PageNames(DataArchive &, const PageNames &)> &arrange,
                   const std::function<void(DataArchive &, std::span<const QString>)> &readRun)
 {
-    std::vector<QString> names;
+    PageNames listed;
     for (const BookDescription &book : BookTable::Books) {
         for (const QentoItem &entry : Books().Items(book.book)) {
-            names.push_back(PageName(entry));
+            listed.push_back(PageName(entry));
         }
     }
     constexpr std::size_t runSize = 256;
@@ -161,6 +166,7 @@ void ReadAllPages(benchmark::State &state,
         const double cpuStart = ProcessCpuMs();
         timer.start();
         DataArchive archive(BenchArchivePath());
+        const PageNames names = arrange(archive, listed);
         std::atomic<std::size_t> next = 0;
         {
             std::vector<std::jthread> threads;
@@ -182,25 +188,37 @@ void ReadAllPages(benchmark::State &state,
     state.counters["cpu_ms"] = MedianMs(cpuSamples);
 }
 
-// All pages of a run at once, as preparation reads them.
+// All pages of a run at once, in the order they are stored in, as preparation reads them.
 void ReadAllPagesOurs(benchmark::State &state)
 {
-    ReadAllPages(state, [](DataArchive &archive, std::span<const QString> run) {
-        archive.ReadEach(run, [](std::size_t, QByteArrayView content) {
-            benchmark::DoNotOptimize(content.data());
-            return true;
+    ReadAllPages(
+        state,
+        [](DataArchive &archive, const PageNames &names) {
+            PageNames arranged;
+            arranged.reserve(names.size());
+            for (const std::size_t index : archive.StorageOrder(names)) {
+                arranged.push_back(names[index]);
+            }
+            return arranged;
+        },
+        [](DataArchive &archive, std::span<const QString> run) {
+            archive.ReadEach(run, [](std::size_t, QByteArrayView content) {
+                benchmark::DoNotOptimize(content.data());
+                return true;
+            });
         });
-    });
 }
 
-// Page after page, each opening the archive anew.
+// Page after page in the books' order, each opening the archive anew.
 void ReadAllPagesLiteral(benchmark::State &state)
 {
-    ReadAllPages(state, [](DataArchive &archive, std::span<const QString> run) {
-        for (const QString &name : run) {
-            benchmark::DoNotOptimize(archive.GetFile(name));
-        }
-    });
+    ReadAllPages(
+        state, [](DataArchive &, const PageNames &names) { return names; },
+        [](DataArchive &archive, std::span<const QString> run) {
+            for (const QString &name : run) {
+                benchmark::DoNotOptimize(archive.GetFile(name));
+            }
+        });
 }
 
 // A sample of pages held in memory, so that the parts after reading can be timed alone.

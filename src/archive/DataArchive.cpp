@@ -1,6 +1,8 @@
 #include "DataArchive.h"
 
-#include <vector>
+#include <algorithm>
+#include <limits>
+#include <numeric>
 
 DataArchive::DataArchive(QString archivePath) : path(std::move(archivePath)) {}
 
@@ -22,21 +24,16 @@ QByteArray DataArchive::GetFile(QStringView name)
 void DataArchive::ReadEach(std::span<const QString> names, const EntryContent &take)
 {
     const auto file = ArchiveFile::Open(path);
+    const auto found = PositionsOf(file.get(), names);
     std::vector<EntryPosition> positions;
     std::vector<std::size_t> indexOf; // each position's name among names
     std::vector<std::size_t> missing;
-    {
-        const QMutexLocker locker(&directoryLock);
-        ArchiveDirectory *const lookup = file ? &DirectoryOf(*file) : nullptr;
-        for (std::size_t index = 0; index < names.size(); ++index) {
-            const auto position =
-                lookup != nullptr ? lookup->Find(*file, names[index]) : std::nullopt;
-            if (position) {
-                positions.push_back(*position);
-                indexOf.push_back(index);
-            } else {
-                missing.push_back(index);
-            }
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (found[index]) {
+            positions.push_back(*found[index]);
+            indexOf.push_back(index);
+        } else {
+            missing.push_back(index);
         }
     }
     for (const std::size_t index : missing) {
@@ -64,6 +61,36 @@ void DataArchive::ReadEach(std::span<const QString> names, const EntryContent &t
     for (auto index = moved.begin(); goOn && index != moved.end(); ++index) {
         goOn = take(*index, GetFile(names[*index]));
     }
+}
+
+std::vector<std::size_t> DataArchive::StorageOrder(std::span<const QString> names)
+{
+    const auto file = ArchiveFile::Open(path);
+    const auto found = PositionsOf(file.get(), names);
+    const auto placeOf = [&found](std::size_t index) {
+        return found[index] ? found[index]->recordOffset : std::numeric_limits<quint64>::max();
+    };
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&placeOf](std::size_t a, std::size_t b) {
+        return placeOf(a) < placeOf(b);
+    });
+    return order;
+}
+
+std::vector<std::optional<EntryPosition>>
+DataArchive::PositionsOf(ArchiveFile *file, std::span<const QString> names)
+{
+    std::vector<std::optional<EntryPosition>> positions(names.size());
+    if (file == nullptr) {
+        return positions;
+    }
+    const QMutexLocker locker(&directoryLock);
+    ArchiveDirectory &lookup = DirectoryOf(*file);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        positions[index] = lookup.Find(*file, names[index]);
+    }
+    return positions;
 }
 
 ArchiveDirectory &DataArchive::DirectoryOf(const ArchiveFile &file)

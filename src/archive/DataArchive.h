@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 // Reads single entries of one ZIP file by name, letter case ignored, the first entry in
 // directory order winning. Every read opens the file anew and closes it before returning,
@@ -30,6 +31,10 @@ public:
     // first for the names of no entry, then as the entries lie in the file. The file is opened
     // once, and neighbouring entries are read at once.
     void ReadEach(std::span<const QString> names, const EntryContent &take);
+    // The indices of names in the order their entries are listed in the archive, which writers
+    // keep in the order of the entries' data, the names of no entry last: runs of names taken
+    // in this order are read by ReadEach in a few reads each.
+    std::vector<std::size_t> StorageOrder(std::span<const QString> names);
 
     const QString &Path() const { return path; }
 
@@ -37,6 +42,10 @@ private:
     // The name directory of file, read anew where it was read from another file; under
     // directoryLock.
     ArchiveDirectory &DirectoryOf(const ArchiveFile &file);
+    // The position of each name's entry in file, empty for the names of no entry and for all
+    // where file is null.
+    std::vector<std::optional<EntryPosition>> PositionsOf(ArchiveFile *file,
+                                                          std::span<const QString> names);
     // Moves file to the entry named name; false when it has none.
     bool Locate(ArchiveFile &file, QStringView name);
 

@@ -76,7 +76,8 @@ void BookLibrary::Install(std::shared_ptr<const BookRepository> loadedBooks)
         std::move(entries),
         [this](std::span<const QString> names, const PageTextSearch::PageContent &take) {
             archive.ReadEach(names, take);
-        });
+        },
+        [this](std::span<const QString> names) { return archive.StorageOrder(names); });
     emit BooksReady();
 }
 

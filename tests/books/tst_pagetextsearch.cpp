@@ -13,6 +13,8 @@
 #include <atomic>
 #include <future>
 #include <latch>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -32,6 +34,15 @@ PageTextSearch::PageReader OneByOne(PageOfName readPage)
             }
         }
     };
+}
+
+// The names in an order of the reader's own: shuffled, so that a run holds pages from anywhere.
+std::vector<std::size_t> Shuffled(std::span<const QString> names)
+{
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(19));
+    return order;
 }
 
 // Two small books; a page is read by its entry's Docid, and Docids without a page are missing.
@@ -183,6 +194,8 @@ class TestPageTextSearch : public QObject
 private slots:
     void findsEntriesByTheirPageText_data();
     void findsEntriesByTheirPageText();
+    void anyOrderOfReadingGivesTheSameResult_data();
+    void anyOrderOfReadingGivesTheSameResult();
     void waitsForPreparation();
     void aStoppedSearchGivesNothing();
     void aNewSearchReplacesARunningOne();
@@ -220,12 +233,36 @@ void TestPageTextSearch::findsEntriesByTheirPageText()
 {
     QFETCH(QString, searchText);
     QFETCH(Result, expected);
-    PageTextSearch search(Pages().Books(), Pages().Reader());
+    PageTextSearch search(Pages().Books(), Pages().Reader(), Shuffled);
     const auto result = search.Matching(SearchQuery(searchText), {});
     QVERIFY(result.has_value());
     QCOMPARE(*result, expected);
     QCOMPARE(*result,
              LiteralMatching(Pages().Books(), Pages().PageReader(), SearchQuery(searchText)));
+}
+
+void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult_data()
+{
+    QTest::addColumn<std::vector<std::size_t>>("order");
+    // Pages().Books() holds ten entries.
+    QTest::newRow("as listed") << std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("backwards") << std::vector<std::size_t>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    // Orders that do not hold each entry once are not followed.
+    QTest::newRow("an entry twice") << std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 8};
+    QTest::newRow("an entry missing") << std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("an entry too many")
+        << std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("no order") << std::vector<std::size_t>{};
+}
+
+void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult()
+{
+    QFETCH(std::vector<std::size_t>, order);
+    PageTextSearch search(Pages().Books(), Pages().Reader(),
+                          [&order](std::span<const QString>) { return order; });
+    const auto result = search.Matching(SearchQuery(u"leber"), {});
+    QVERIFY(result.has_value());
+    QCOMPARE(*result, (Result{{0}, {0, 1}}));
 }
 
 void TestPageTextSearch::waitsForPreparation()
@@ -237,7 +274,8 @@ void TestPageTextSearch::waitsForPreparation()
                               release.wait();
                               ++pagesRead;
                               return Pages().PageReader()(name);
-                          }));
+                          }),
+                          Shuffled);
     std::promise<void> ready;
     search.Prepare([&ready] { ready.set_value(); });
     QVERIFY(!search.IsReady());
@@ -256,7 +294,7 @@ void TestPageTextSearch::waitsForPreparation()
 
 void TestPageTextSearch::aStoppedSearchGivesNothing()
 {
-    PageTextSearch search(Pages().Books(), Pages().Reader());
+    PageTextSearch search(Pages().Books(), Pages().Reader(), Shuffled);
     QVERIFY(search.Matching(SearchQuery(u"leber"), {}).has_value());
     std::stop_source stop;
     stop.request_stop();
@@ -270,7 +308,8 @@ void TestPageTextSearch::aNewSearchReplacesARunningOne()
     PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
                               release.wait();
                               return Pages().PageReader()(name);
-                          }));
+                          }),
+                          Shuffled);
     std::stop_source first;
     auto running = std::async(std::launch::async, [&search, token = first.get_token()] {
         return search.Matching(SearchQuery(u"leber"), token);
@@ -328,7 +367,8 @@ void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
     PageTextSearch search(books, [&archive](std::span<const QString> names,
                                             const PageTextSearch::PageContent &take) {
         archive.ReadEach(names, take);
-    });
+    },
+    [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
     CompareWithLiteral(search, books, readPage, searches);
 }
 
@@ -355,7 +395,7 @@ void TestPageTextSearch::matchesTheLiteralSearchOnRandomPages()
         searches << RandomSearch(texts, random);
     }
     // Three threads, with hardly more pages than one run of them.
-    PageTextSearch search(library.Books(), library.Reader(), 3);
+    PageTextSearch search(library.Books(), library.Reader(), Shuffled, 3);
     CompareWithLiteral(search, library.Books(), library.PageReader(), searches);
 }
 

@@ -32,11 +32,15 @@ public:
     // from several threads at once.
     using PageReader =
         std::function<void(std::span<const QString> names, const PageContent &take)>;
+    // The indices of names in the order their pages are read best in, as
+    // DataArchive::StorageOrder gives them.
+    using PageOrder = std::function<std::vector<std::size_t>(std::span<const QString> names)>;
     // Per book, in the order given, the indices of its matching entries, ascending.
     using Result = std::vector<std::vector<std::size_t>>;
 
     // The entries must outlive this object.
     PageTextSearch(std::vector<std::span<const QentoItem>> entriesOfBooks, PageReader reader,
+                   PageOrder order,
                    unsigned threadCount = std::max(std::thread::hardware_concurrency(), 1U));
     // Stops a preparation still running and waits for it.
     ~PageTextSearch() = default;
@@ -75,6 +79,7 @@ private:
 
     std::vector<std::span<const QentoItem>> books;
     PageReader readPages;
+    PageOrder orderPages;
     unsigned threads;
 
     mutable std::mutex lock;
