@@ -175,8 +175,8 @@ void ReadAllPages(benchmark::State &state,
                 threads.emplace_back([&] {
                     for (std::size_t first = next.fetch_add(runSize); first < names.size();
                          first = next.fetch_add(runSize)) {
-                        readRun(archive,
-                                std::span(names).subspan(first, std::min(runSize, names.size() - first)));
+                        readRun(archive, std::span(names).subspan(
+                                             first, std::min(runSize, names.size() - first)));
                     }
                 });
             }
@@ -263,17 +263,17 @@ void IndexPages(benchmark::State &state)
 {
     const auto &pages = SamplePages();
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(PageTextIndexBuilder::Build(
-            pages.size(),
-            [&pages](std::size_t first, std::size_t end,
-                     const PageTextIndexBuilder::PageSink &take) {
-                for (std::size_t page = first; page < end; ++page) {
-                    if (!take(page, pages[page])) {
-                        return;
-                    }
-                }
-            },
-            1, {}));
+        benchmark::DoNotOptimize(
+            PageTextIndexBuilder::Build(pages.size(),
+                                        [&pages](std::size_t first, std::size_t end,
+                                                 const PageTextIndexBuilder::PageSink &take) {
+                                            for (std::size_t page = first; page < end; ++page) {
+                                                if (!take(page, pages[page])) {
+                                                    return;
+                                                }
+                                            }
+                                        },
+                                        1, {}));
     }
     state.SetBytesProcessed(state.iterations() * SampleBytes());
 }

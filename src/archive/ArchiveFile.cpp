@@ -445,8 +445,7 @@ QByteArray ArchiveFile::ExtractCurrent()
     return content;
 }
 
-void ArchiveFile::ExtractEach(std::span<const EntryPosition> positions,
-                              const ExtractedEntry &take)
+void ArchiveFile::ExtractEach(std::span<const EntryPosition> positions, const ExtractedEntry &take)
 {
     std::vector<Wanted> wanted(positions.size());
     for (std::size_t index = 0; index < positions.size(); ++index) {
@@ -509,8 +508,8 @@ void ArchiveFile::ExtractData(std::span<const Wanted *const> wanted, const Extra
     const auto spanOf = [this, &wanted](std::size_t entry) {
         const Wanted &one = *wanted[entry];
         // The local header's name and extra field mostly take no more than the record's.
-        const quint64 size = LocalHeaderSize + (one.record->size - RecordSize) +
-                             one.record->compressedSize;
+        const quint64 size =
+            LocalHeaderSize + (one.record->size - RecordSize) + one.record->compressedSize;
         return Span{one.localAt, one.localAt + std::min(size, directoryStart - one.localAt)};
     };
     const Decompressor decompressor(libdeflate_alloc_decompressor());

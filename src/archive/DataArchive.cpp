@@ -48,16 +48,16 @@ void DataArchive::ReadEach(std::span<const QString> names, const EntryContent &t
     // identity showing it, and GetFile reads the directory again.
     std::vector<std::size_t> moved;
     bool goOn = true;
-    file->ExtractEach(positions, [&](std::size_t entry, std::string_view storedName,
-                                     QByteArrayView content) {
-        const std::size_t index = indexOf[entry];
-        if (!ArchiveDirectory::SameName(storedName, names[index])) {
-            moved.push_back(index);
-            return true;
-        }
-        goOn = take(index, content);
-        return goOn;
-    });
+    file->ExtractEach(positions,
+                      [&](std::size_t entry, std::string_view storedName, QByteArrayView content) {
+                          const std::size_t index = indexOf[entry];
+                          if (!ArchiveDirectory::SameName(storedName, names[index])) {
+                              moved.push_back(index);
+                              return true;
+                          }
+                          goOn = take(index, content);
+                          return goOn;
+                      });
     for (auto index = moved.begin(); goOn && index != moved.end(); ++index) {
         goOn = take(*index, GetFile(names[*index]));
     }
@@ -72,14 +72,13 @@ std::vector<std::size_t> DataArchive::StorageOrder(std::span<const QString> name
     };
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&placeOf](std::size_t a, std::size_t b) {
-        return placeOf(a) < placeOf(b);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&placeOf](std::size_t a, std::size_t b) { return placeOf(a) < placeOf(b); });
     return order;
 }
 
-std::vector<std::optional<EntryPosition>>
-DataArchive::PositionsOf(ArchiveFile *file, std::span<const QString> names)
+std::vector<std::optional<EntryPosition>> DataArchive::PositionsOf(ArchiveFile *file,
+                                                                   std::span<const QString> names)
 {
     std::vector<std::optional<EntryPosition>> positions(names.size());
     if (file == nullptr) {

@@ -364,11 +364,12 @@ void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
         searches << RandomSearch(texts, random);
     }
     // The search reads the pages in bulk, the literal way one by one.
-    PageTextSearch search(books, [&archive](std::span<const QString> names,
-                                            const PageTextSearch::PageContent &take) {
-        archive.ReadEach(names, take);
-    },
-    [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
+    PageTextSearch search(
+        books,
+        [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
+            archive.ReadEach(names, take);
+        },
+        [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
     CompareWithLiteral(search, books, readPage, searches);
 }
 

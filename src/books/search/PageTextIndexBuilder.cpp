@@ -193,8 +193,7 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
         }
     }
     readers.clear();
-    PageTextIndex::Pages pages =
-        WordPages(pageWords, codesOf, finalNumbers, countOfRank, stopping);
+    PageTextIndex::Pages pages = WordPages(pageWords, codesOf, finalNumbers, countOfRank, stopping);
     if (stopping.stop_requested()) {
         return std::nullopt;
     }

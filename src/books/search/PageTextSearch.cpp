@@ -5,7 +5,6 @@
 
 #include <numeric>
 
-
 PageTextSearch::PageTextSearch(std::vector<std::span<const QentoItem>> entriesOfBooks,
                                PageReader reader, PageOrder order, unsigned threadCount)
     : books(std::move(entriesOfBooks)), readPages(std::move(reader)), orderPages(std::move(order)),

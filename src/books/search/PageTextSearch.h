@@ -30,8 +30,7 @@ public:
     // Reads the stored pages of the given names (BookLibrary::PageName) and calls take once for
     // each name, in any order, until it returns false, as DataArchive::ReadEach does; called
     // from several threads at once.
-    using PageReader =
-        std::function<void(std::span<const QString> names, const PageContent &take)>;
+    using PageReader = std::function<void(std::span<const QString> names, const PageContent &take)>;
     // The indices of names in the order their pages are read best in, as
     // DataArchive::StorageOrder gives them.
     using PageOrder = std::function<std::vector<std::size_t>(std::span<const QString> names)>;

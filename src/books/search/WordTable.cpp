@@ -22,11 +22,44 @@ constexpr std::uint64_t SeedB = 0xE7037ED1A0B428DBU;
 
 WordTable::WordTable() : table(FirstSlotCount) {}
 
+namespace {
+
+// size bytes from at, 1 to 8 of them, as one little-endian number: loaded whole, rather than
+// copied byte by byte into memory that is then read back as a number, which stalls.
+std::uint64_t Load(const char *at, std::size_t size)
+{
+    const auto byte = [at](std::size_t index) {
+        return std::uint64_t(static_cast<unsigned char>(at[index])) << (8 * index);
+    };
+    if (size >= sizeof(std::uint64_t)) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    if (size >= sizeof(std::uint32_t)) {
+        // Two overlapping halves; the bytes they share agree.
+        std::uint32_t low = 0;
+        std::uint32_t high = 0;
+        std::memcpy(&low, at, sizeof low);
+        std::memcpy(&high, at + size - sizeof high, sizeof high);
+        return low | (std::uint64_t(high) << (8 * (size - sizeof high)));
+    }
+    return byte(0) | byte(size / 2) | byte(size - 1);
+}
+
+} // namespace
+
 WordTable::Head WordTable::HeadOf(std::string_view word)
 {
-    Head head{};
-    std::memcpy(head.data(), word.data(), std::min(word.size(), HeadSize));
-    return head;
+    constexpr std::size_t half = sizeof(std::uint64_t);
+    if (word.empty()) {
+        return {};
+    }
+    if (word.size() <= half) {
+        return {Load(word.data(), word.size()), 0};
+    }
+    const std::size_t rest = std::min(word.size(), HeadSize) - half;
+    return {Load(word.data(), half), Load(word.data() + half, rest)};
 }
 
 std::uint64_t WordTable::Hash(const Head &head, std::string_view word)
