@@ -34,16 +34,26 @@ struct Reader
     WordTable words;
     // The distinct words of each page read, as numbers of words.
     std::string codes;
+    // The words of the page being read, reused from page to page.
+    std::vector<WordTable::Key> keys;
 
     PageWords Read(unsigned self, std::size_t page, QByteArrayView html)
     {
         const std::size_t start = codes.size();
         const std::string_view lowered = text.Lowered(html);
+        keys.clear();
         for (std::size_t wordStart = 0; wordStart < lowered.size();) {
             const std::size_t blank = std::min(lowered.find(' ', wordStart), lowered.size());
-            const auto added =
-                words.Add(lowered.substr(wordStart, blank - wordStart), std::uint32_t(page));
+            keys.push_back(WordTable::KeyOf(lowered.substr(wordStart, blank - wordStart)));
             wordStart = blank + 1;
+        }
+        // Most lookups miss the processor's caches: the next few words' slots load meanwhile.
+        constexpr std::size_t lookAhead = 8;
+        for (std::size_t word = 0; word < keys.size(); ++word) {
+            if (word + lookAhead < keys.size()) {
+                words.Prefetch(keys[word + lookAhead]);
+            }
+            const auto added = words.Add(keys[word], std::uint32_t(page));
             if (added.firstOnPage) {
                 VarInt::Append(added.number, codes);
             }
