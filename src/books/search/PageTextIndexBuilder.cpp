@@ -1,5 +1,6 @@
 #include "PageTextIndexBuilder.h"
 
+#include "LargePages.h"
 #include "PageText.h"
 #include "VarInt.h"
 #include "WordTable.h"
@@ -104,11 +105,19 @@ PageTextIndex::Pages WordPages(const std::vector<PageWords> &pageWords,
            PageTextIndex::IsDense(pageCounts[pages.denseWords], pageCount)) {
         ++pages.denseWords;
     }
+    // Each page's words land all over the bitmaps and lists, megabytes of them: on huge pages
+    // they miss the address cache far less often.
+    const auto reserve = [](auto &vector, std::size_t size) {
+        vector.reserve(size);
+        LargePages::Prepare(vector.data(), size * sizeof(vector[0]));
+    };
+    reserve(pages.bitmaps, pages.denseWords * bitmapSize);
     pages.bitmaps.assign(pages.denseWords * bitmapSize, 0);
     pages.withText.assign(bitmapSize, 0);
     for (std::size_t word = pages.denseWords; word < pageCounts.size(); ++word) {
         pages.listStarts.push_back(pages.listStarts.back() + pageCounts[word]);
     }
+    reserve(pages.lists, pages.listStarts.back());
     pages.lists.resize(pages.listStarts.back());
     std::vector<std::size_t> listEnds(pages.listStarts.begin(), pages.listStarts.end() - 1);
     const auto setBit = [](std::uint64_t *bitmap, std::size_t bit) {
