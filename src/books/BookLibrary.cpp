@@ -69,6 +69,7 @@ void BookLibrary::Install(std::shared_ptr<const BookRepository> loadedBooks)
 {
     books = std::move(loadedBooks);
     std::vector<std::span<const QentoItem>> entries;
+    entries.reserve(BookTable::Books.size());
     for (const BookDescription &book : BookTable::Books) {
         entries.push_back(books->Items(book.book));
     }
