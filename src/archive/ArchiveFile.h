@@ -72,11 +72,11 @@ public:
     // Called with an entry's index among the positions asked for, its name (UTF-8) and its
     // content, both valid during the call only; returns whether to go on.
     using ExtractedEntry = std::function<bool(std::size_t, std::string_view, QByteArrayView)>;
-    // Extracts the entries at positions as ExtractCurrent does, in the order their data lie in
-    // the file, and calls take with each of them, content empty where ExtractCurrent gives
-    // nothing; an entry whose record is damaged is left out. Records that lie close together,
-    // and so do entries' data, are read in one read each, so that reading a run of entries
-    // stored side by side costs a few system calls in all.
+    // Extracts the entries at positions as ExtractCurrent does and calls take once for each of
+    // them, mostly in the order their data lie in the file: content empty where ExtractCurrent
+    // gives nothing, and name empty too where no intact record lies at the position. Records
+    // that lie close together are read in one read, and so are entries' data, so that a run of
+    // entries stored side by side costs a few system calls in all.
     void ExtractEach(std::span<const EntryPosition> positions, const ExtractedEntry &take);
 
     // Entries claiming more than this are refused rather than allocated.
