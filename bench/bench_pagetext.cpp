@@ -103,7 +103,11 @@ std::size_t Count(const PageTextSearch::Result &result)
 std::unique_ptr<PageTextSearch> NewSearch(DataArchive &archive)
 {
     return std::make_unique<PageTextSearch>(
-        EntriesOfBooks(), [&archive](QStringView name) { return archive.GetFile(name); });
+        EntriesOfBooks(),
+        [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
+            archive.ReadEach(names, take);
+        },
+        [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
 }
 
 // The processor time of all the process's threads, which a busy machine does not inflate.
@@ -139,16 +143,22 @@ void FirstSearchOurs(benchmark::State &state)
     state.counters["cpu_ms"] = MedianMs(cpuSamples);
 }
 
+using PageNames = std::vector<QString>;
+
 // The floor under the first search: every page read through the archive, nothing more, on as
-// many threads as the search prepares on.
-void ReadAllPages(benchmark::State &state)
+// many threads as the search prepares on, each taking runs of as many pages as it does, in the
+// order that arrange puts the names in.
+void ReadAllPages(benchmark::State &state,
+                  const std::function<PageNames(DataArchive &, const PageNames &)> &arrange,
+                  const std::function<void(DataArchive &, std::span<const QString>)> &readRun)
 {
-    std::vector<QString> names;
+    PageNames listed;
     for (const BookDescription &book : BookTable::Books) {
         for (const QentoItem &entry : Books().Items(book.book)) {
-            names.push_back(PageName(entry));
+            listed.push_back(PageName(entry));
         }
     }
+    constexpr std::size_t runSize = 256;
     std::vector<double> samples;
     std::vector<double> cpuSamples;
     QElapsedTimer timer;
@@ -156,14 +166,17 @@ void ReadAllPages(benchmark::State &state)
         const double cpuStart = ProcessCpuMs();
         timer.start();
         DataArchive archive(BenchArchivePath());
+        const PageNames names = arrange(archive, listed);
         std::atomic<std::size_t> next = 0;
         {
             std::vector<std::jthread> threads;
             for (unsigned thread = 0; thread < std::max(std::thread::hardware_concurrency(), 1U);
                  ++thread) {
                 threads.emplace_back([&] {
-                    for (std::size_t page = next++; page < names.size(); page = next++) {
-                        benchmark::DoNotOptimize(archive.GetFile(names[page]));
+                    for (std::size_t first = next.fetch_add(runSize); first < names.size();
+                         first = next.fetch_add(runSize)) {
+                        readRun(archive, std::span(names).subspan(
+                                             first, std::min(runSize, names.size() - first)));
                     }
                 });
             }
@@ -173,6 +186,39 @@ void ReadAllPages(benchmark::State &state)
     }
     state.counters["median_ms"] = MedianMs(samples);
     state.counters["cpu_ms"] = MedianMs(cpuSamples);
+}
+
+// All pages of a run at once, in the order they are stored in, as preparation reads them.
+void ReadAllPagesOurs(benchmark::State &state)
+{
+    ReadAllPages(
+        state,
+        [](DataArchive &archive, const PageNames &names) {
+            PageNames arranged;
+            arranged.reserve(names.size());
+            for (const std::size_t index : archive.StorageOrder(names)) {
+                arranged.push_back(names[index]);
+            }
+            return arranged;
+        },
+        [](DataArchive &archive, std::span<const QString> run) {
+            archive.ReadEach(run, [](std::size_t, QByteArrayView content) {
+                benchmark::DoNotOptimize(content.data());
+                return true;
+            });
+        });
+}
+
+// Page after page in the books' order, each opening the archive anew.
+void ReadAllPagesLiteral(benchmark::State &state)
+{
+    ReadAllPages(
+        state, [](DataArchive &, const PageNames &names) { return names; },
+        [](DataArchive &archive, std::span<const QString> run) {
+            for (const QString &name : run) {
+                benchmark::DoNotOptimize(archive.GetFile(name));
+            }
+        });
 }
 
 // A sample of pages held in memory, so that the parts after reading can be timed alone.
@@ -217,8 +263,17 @@ void IndexPages(benchmark::State &state)
 {
     const auto &pages = SamplePages();
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(PageTextIndexBuilder::Build(
-            pages.size(), [&pages](std::size_t page) { return pages[page]; }, 1, {}));
+        benchmark::DoNotOptimize(
+            PageTextIndexBuilder::Build(pages.size(),
+                                        [&pages](std::size_t first, std::size_t end,
+                                                 const PageTextIndexBuilder::PageSink &take) {
+                                            for (std::size_t page = first; page < end; ++page) {
+                                                if (!take(page, pages[page])) {
+                                                    return;
+                                                }
+                                            }
+                                        },
+                                        1, {}));
     }
     state.SetBytesProcessed(state.iterations() * SampleBytes());
 }
@@ -305,7 +360,14 @@ BENCHMARK(FirstSearchLiteral)
 BENCHMARK(ExtractPages)->Name("ExtractPages")->Unit(benchmark::kMillisecond);
 // Its work runs on a thread of its own.
 BENCHMARK(IndexPages)->Name("IndexPages")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadAllPages)->Name("ReadAllPages")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAllPagesOurs)
+    ->Name("ReadAllPages/Ours")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAllPagesLiteral)
+    ->Name("ReadAllPages/Literal")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LaterSearchOurs)
     ->Name("LaterPageTextSearch/Ours")
     ->Iterations(200)

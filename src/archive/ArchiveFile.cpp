@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <libdeflate.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,14 @@ constexpr quint64 WalkPieceSize = quint64(64) * 1024;
 // stated size beyond it is a lie that need not be allocated for.
 constexpr quint64 MaximumDeflateRatio = 1032;
 constexpr quint64 DeflateSlack = 1024;
+constexpr quint16 Stored = 0;
+constexpr quint16 Deflated = 8;
+constexpr quint16 Encrypted = 1;
+// Pieces of the file that lie closer together than this are read at once, the bytes between
+// them read and dropped, unless the read would then grow beyond LargestJoinedRead; a single
+// larger piece is read alone.
+constexpr quint64 LargestGap = quint64(16) * 1024;
+constexpr quint64 LargestJoinedRead = quint64(1024) * 1024;
 
 // Whether size bytes at offset lie within the first limit bytes, without wrapping.
 constexpr bool Fits(quint64 offset, quint64 size, quint64 limit)
@@ -103,7 +112,52 @@ std::optional<quint64> LastEndRecord(QByteArrayView tail)
     return std::nullopt;
 }
 
+// A piece of the file, [start, end).
+struct Span
+{
+    quint64 start = 0;
+    quint64 end = 0;
+};
+
+// Groups count pieces, sorted by start, into runs read at once, and calls read(first, end, run)
+// for the pieces first to end - 1, which run covers, until it returns false.
+void ForEachRun(std::size_t count, const std::function<Span(std::size_t)> &spanOf,
+                const std::function<bool(std::size_t, std::size_t, Span)> &read)
+{
+    for (std::size_t first = 0; first < count;) {
+        Span run = spanOf(first);
+        std::size_t end = first + 1;
+        for (; end < count; ++end) {
+            const Span next = spanOf(end);
+            const quint64 joinedEnd = std::max(run.end, next.end);
+            if (next.start > run.end + LargestGap || joinedEnd - run.start > LargestJoinedRead) {
+                break;
+            }
+            run.end = joinedEnd;
+        }
+        if (!read(first, end, run)) {
+            return;
+        }
+        first = end;
+    }
+}
+
 } // namespace
+
+// What ExtractEach learns about one entry asked for.
+struct ArchiveFile::Wanted
+{
+    std::size_t index = 0; // among the positions asked for
+    EntryPosition position;
+    std::string name;             // the record's, which points here
+    std::optional<Record> record; // empty where no intact record lies at the position
+    quint64 localAt = 0;
+};
+
+void ArchiveFile::DecompressorFree::operator()(libdeflate_decompressor *decompressor) const
+{
+    libdeflate_free_decompressor(decompressor);
+}
 
 ArchiveFile::ArchiveFile(const QString &path) : file(path) {}
 
@@ -123,15 +177,25 @@ std::unique_ptr<ArchiveFile> ArchiveFile::Open(const QString &path)
 
 QByteArray ArchiveFile::ReadAt(quint64 offset, quint64 size)
 {
-    if (!Fits(offset, size, fileSize) || !file.seek(qint64(offset))) {
-        return {};
-    }
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    LargePages::Prepare(bytes.data(), std::size_t(bytes.size()));
-    if (file.read(bytes.data(), qint64(size)) != qint64(size)) {
+    QByteArray bytes;
+    if (!ReadInto(bytes, offset, size)) {
         return {};
     }
     return bytes;
+}
+
+bool ArchiveFile::ReadInto(QByteArray &bytes, quint64 offset, quint64 size)
+{
+    if (!Fits(offset, size, fileSize) || !file.seek(qint64(offset))) {
+        return false;
+    }
+    if (bytes.capacity() < qsizetype(size)) {
+        bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+        LargePages::Prepare(bytes.data(), std::size_t(bytes.size()));
+    } else {
+        bytes.resize(qsizetype(size));
+    }
+    return file.read(bytes.data(), qint64(size)) == qint64(size);
 }
 
 bool ArchiveFile::FindDirectory()
@@ -301,61 +365,178 @@ bool ArchiveFile::GoTo(EntryPosition position)
     return true;
 }
 
-QByteArray ArchiveFile::ExtractCurrent()
+std::optional<quint64> ArchiveFile::LocalHeaderAt(const Record &record) const
 {
-    constexpr quint16 Stored = 0;
-    constexpr quint16 Deflated = 8;
-    constexpr quint16 Encrypted = 1;
-    const quint64 compressedSize = current.compressedSize;
-    const quint64 size = current.uncompressedSize;
-    if (current.name.ends_with('/') || size == 0 || size > quint64(MaximumEntrySize) ||
-        compressedSize > quint64(MaximumEntrySize) || (current.flags & Encrypted) != 0) {
-        return {};
+    const quint64 compressedSize = record.compressedSize;
+    const quint64 size = record.uncompressedSize;
+    if (record.name.ends_with('/') || size == 0 || size > quint64(MaximumEntrySize) ||
+        compressedSize > quint64(MaximumEntrySize) || (record.flags & Encrypted) != 0) {
+        return std::nullopt;
     }
-    if (current.method == Stored ? compressedSize != size
-                                 : current.method != Deflated ||
-                                       size > compressedSize * MaximumDeflateRatio + DeflateSlack) {
-        return {};
+    if (record.method == Stored ? compressedSize != size
+                                : record.method != Deflated ||
+                                      size > compressedSize * MaximumDeflateRatio + DeflateSlack) {
+        return std::nullopt;
     }
     // Local headers and data lie in front of the directory.
     const quint64 archiveSize = directoryStart - shift;
-    if (!Fits(current.localHeaderOffset, LocalHeaderSize, archiveSize)) {
-        return {};
+    if (!Fits(record.localHeaderOffset, LocalHeaderSize, archiveSize)) {
+        return std::nullopt;
     }
-    const quint64 localAt = shift + current.localHeaderOffset;
-    const QByteArray local = ReadAt(localAt, LocalHeaderSize);
-    if (quint64(local.size()) != LocalHeaderSize ||
+    return shift + record.localHeaderOffset;
+}
+
+std::optional<quint64> ArchiveFile::DataAt(QByteArrayView local, quint64 localAt,
+                                           const Record &record) const
+{
+    if (quint64(local.size()) < LocalHeaderSize ||
         LittleEndian(local, 0, 4) != LocalHeaderSignature) {
-        return {};
+        return std::nullopt;
     }
     // Cannot wrap: localAt lies within the file, and both lengths are 16-bit.
     const quint64 dataAt =
         localAt + LocalHeaderSize + LittleEndian(local, 26, 2) + LittleEndian(local, 28, 2);
-    if (!Fits(dataAt, compressedSize, directoryStart)) {
-        return {};
+    if (!Fits(dataAt, record.compressedSize, directoryStart)) {
+        return std::nullopt;
     }
-    const QByteArray raw = ReadAt(dataAt, compressedSize);
-    if (quint64(raw.size()) != compressedSize) {
-        return {};
-    }
-    QByteArray content;
-    if (current.method == Stored) {
+    return dataAt;
+}
+
+bool ArchiveFile::Decode(const Record &record, const QByteArray &raw, QByteArray &content,
+                         libdeflate_decompressor &decompressor)
+{
+    if (record.method == Stored) {
         content = raw;
     } else {
-        content = QByteArray(qsizetype(size), Qt::Uninitialized);
-        LargePages::Prepare(content.data(), std::size_t(content.size()));
-        const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)>
-            decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+        const auto size = qsizetype(record.uncompressedSize);
+        if (content.capacity() < size) {
+            content = QByteArray(size, Qt::Uninitialized);
+            LargePages::Prepare(content.data(), std::size_t(size));
+        } else {
+            content.resize(size);
+        }
         // Without an "actual size" out-parameter, anything but exactly the stated size fails.
-        if (!decompressor || libdeflate_deflate_decompress(decompressor.get(), raw.constData(),
-                                                           std::size_t(raw.size()), content.data(),
-                                                           std::size_t(content.size()),
-                                                           nullptr) != LIBDEFLATE_SUCCESS) {
-            return {};
+        if (libdeflate_deflate_decompress(&decompressor, raw.constData(), std::size_t(raw.size()),
+                                          content.data(), std::size_t(size),
+                                          nullptr) != LIBDEFLATE_SUCCESS) {
+            return false;
         }
     }
-    if (libdeflate_crc32(0, content.constData(), std::size_t(content.size())) != current.crc) {
+    return libdeflate_crc32(0, content.constData(), std::size_t(content.size())) == record.crc;
+}
+
+QByteArray ArchiveFile::ExtractCurrent()
+{
+    const auto localAt = LocalHeaderAt(current);
+    if (!localAt) {
+        return {};
+    }
+    const auto dataAt = DataAt(ReadAt(*localAt, LocalHeaderSize), *localAt, current);
+    if (!dataAt) {
+        return {};
+    }
+    const QByteArray raw = ReadAt(*dataAt, current.compressedSize);
+    const Decompressor decompressor(libdeflate_alloc_decompressor());
+    QByteArray content;
+    if (quint64(raw.size()) != current.compressedSize || !decompressor ||
+        !Decode(current, raw, content, *decompressor)) {
         return {};
     }
     return content;
+}
+
+void ArchiveFile::ExtractEach(std::span<const EntryPosition> positions, const ExtractedEntry &take)
+{
+    std::vector<Wanted> wanted(positions.size());
+    for (std::size_t index = 0; index < positions.size(); ++index) {
+        wanted[index].index = index;
+        wanted[index].position = positions[index];
+    }
+    std::sort(wanted.begin(), wanted.end(), [](const Wanted &a, const Wanted &b) {
+        return a.position.recordOffset < b.position.recordOffset;
+    });
+    ReadRecords(wanted);
+    // Those that cannot be extracted are done with before any data are read. The others are
+    // sorted apart, as their records point into wanted.
+    std::vector<const Wanted *> extractable;
+    extractable.reserve(wanted.size());
+    for (Wanted &entry : wanted) {
+        const auto localAt = entry.record ? LocalHeaderAt(*entry.record) : std::nullopt;
+        if (localAt) {
+            entry.localAt = *localAt;
+            extractable.push_back(&entry);
+        } else if (!take(entry.index, entry.name, {})) {
+            return;
+        }
+    }
+    std::sort(extractable.begin(), extractable.end(),
+              [](const Wanted *a, const Wanted *b) { return a->localAt < b->localAt; });
+    ExtractData(extractable, take);
+}
+
+void ArchiveFile::ReadRecords(std::vector<Wanted> &wanted)
+{
+    // A record's size is known only once it is read: each is read with room for a name of
+    // ordinary length, and one that is longer alone.
+    const auto spanOf = [this, &wanted](std::size_t entry) {
+        const quint64 at = std::min(wanted[entry].position.recordOffset, directorySize);
+        return Span{at, at + std::min(directorySize - at, ShortRecordSize)};
+    };
+    QByteArray piece;
+    std::string decodedName;
+    ForEachRun(wanted.size(), spanOf, [&](std::size_t first, std::size_t end, Span run) {
+        const bool read = ReadInto(piece, directoryStart + run.start, run.end - run.start);
+        for (std::size_t entry = first; entry < end; ++entry) {
+            Wanted &one = wanted[entry];
+            auto record = read ? ParseRecord(piece, spanOf(entry).start - run.start, decodedName)
+                               : std::nullopt;
+            if (!record && GoTo(one.position)) {
+                record = current;
+            }
+            if (record) {
+                one.name = record->name;
+                record->name = one.name;
+                one.record = record;
+            }
+        }
+        return true;
+    });
+}
+
+void ArchiveFile::ExtractData(std::span<const Wanted *const> wanted, const ExtractedEntry &take)
+{
+    const auto spanOf = [this, &wanted](std::size_t entry) {
+        const Wanted &one = *wanted[entry];
+        // The local header's name and extra field mostly take no more than the record's.
+        const quint64 size =
+            LocalHeaderSize + (one.record->size - RecordSize) + one.record->compressedSize;
+        return Span{one.localAt, one.localAt + std::min(size, directoryStart - one.localAt)};
+    };
+    const Decompressor decompressor(libdeflate_alloc_decompressor());
+    QByteArray piece;
+    QByteArray content;
+    ForEachRun(wanted.size(), spanOf, [&](std::size_t first, std::size_t end, Span run) {
+        const bool read = ReadInto(piece, run.start, run.end - run.start);
+        for (std::size_t entry = first; entry < end; ++entry) {
+            const Wanted &one = *wanted[entry];
+            const Record &record = *one.record;
+            const quint64 inPiece = one.localAt - run.start;
+            const auto dataAt =
+                read ? DataAt(QByteArrayView(piece).sliced(qsizetype(inPiece)), one.localAt, record)
+                     : DataAt(ReadAt(one.localAt, LocalHeaderSize), one.localAt, record);
+            QByteArray raw;
+            if (dataAt && read && *dataAt + record.compressedSize <= run.end) {
+                raw = QByteArray::fromRawData(piece.constData() + (*dataAt - run.start),
+                                              qsizetype(record.compressedSize));
+            } else if (dataAt) {
+                raw = ReadAt(*dataAt, record.compressedSize);
+            }
+            const bool intact = dataAt && quint64(raw.size()) == record.compressedSize &&
+                                decompressor && Decode(record, raw, content, *decompressor);
+            if (!take(one.index, one.name, intact ? QByteArrayView(content) : QByteArrayView())) {
+                return false;
+            }
+        }
+        return true;
+    });
 }

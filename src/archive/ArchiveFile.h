@@ -8,7 +8,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
+
+struct libdeflate_decompressor;
 
 // Where an entry's record lies: its offset within the archive's central directory, so that a
 // later opening of the same archive can jump straight to it.
@@ -65,6 +69,16 @@ public:
     // encrypted, compressed by another method than deflate).
     QByteArray ExtractCurrent();
 
+    // Called with an entry's index among the positions asked for, its name (UTF-8) and its
+    // content, both valid during the call only; returns whether to go on.
+    using ExtractedEntry = std::function<bool(std::size_t, std::string_view, QByteArrayView)>;
+    // Extracts the entries at positions as ExtractCurrent does and calls take once for each of
+    // them, mostly in the order their data lie in the file: content empty where ExtractCurrent
+    // gives nothing, and name empty too where no intact record lies at the position. Records
+    // that lie close together are read in one read, and so are entries' data, so that a run of
+    // entries stored side by side costs a few system calls in all.
+    void ExtractEach(std::span<const EntryPosition> positions, const ExtractedEntry &take);
+
     // Entries claiming more than this are refused rather than allocated.
     static constexpr qint64 MaximumEntrySize = qint64(512) * 1024 * 1024;
 
@@ -87,10 +101,36 @@ private:
     static std::optional<Record> ParseRecord(QByteArrayView bytes, quint64 at,
                                              std::string &decodedName);
 
+    // One entry that ExtractEach extracts.
+    struct Wanted;
+    struct DecompressorFree
+    {
+        void operator()(libdeflate_decompressor *decompressor) const;
+    };
+    using Decompressor = std::unique_ptr<libdeflate_decompressor, DecompressorFree>;
+
     explicit ArchiveFile(const QString &path);
     bool FindDirectory();
     // Exactly size bytes at offset, or empty when they do not lie within the file.
     QByteArray ReadAt(quint64 offset, quint64 size);
+    // The same into bytes, whose memory is reused; false when they do not lie within the file.
+    bool ReadInto(QByteArray &bytes, quint64 offset, quint64 size);
+    // Where the local header of the entry record describes lies in the file; empty when the
+    // record already shows that the entry cannot be extracted.
+    std::optional<quint64> LocalHeaderAt(const Record &record) const;
+    // Where the data start of the entry whose local header, at localAt, begins local; empty
+    // when it is no local header or the data do not lie in front of the directory.
+    std::optional<quint64> DataAt(QByteArrayView local, quint64 localAt,
+                                  const Record &record) const;
+    // Sets content to the entry's bytes from raw, its stored data: raw itself where it is
+    // stored as it is, else inflated into content, whose memory is reused; false when the data
+    // are damaged or their checksum differs.
+    static bool Decode(const Record &record, const QByteArray &raw, QByteArray &content,
+                       libdeflate_decompressor &decompressor);
+    // Reads the records of wanted, sorted by their place in the directory, in few reads.
+    void ReadRecords(std::vector<Wanted> &wanted);
+    // Calls take with the content of each of wanted, sorted by their local headers' places.
+    void ExtractData(std::span<const Wanted *const> wanted, const ExtractedEntry &take);
 
     QFile file;
     quint64 fileSize = 0;

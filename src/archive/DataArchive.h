@@ -5,13 +5,17 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 // Reads single entries of one ZIP file by name, letter case ignored, the first entry in
 // directory order winning. Every read opens the file anew and closes it before returning,
 // so a replaced file is seen at once; only the name directory is kept between reads, and it
 // is thrown away as soon as the file on disk is no longer the one it was read from. Several
-// threads may read at once: they share the directory, and each extracts on its own.
+// threads may read at once: they share the directory, and each extracts on its own. Many entries
+// read at once take one opening and a few reads for all of them.
 class DataArchive
 {
 public:
@@ -20,9 +24,28 @@ public:
     // The entry's uncompressed bytes, or empty when the file or the entry cannot be read.
     QByteArray GetFile(QStringView name);
 
+    // Called with a name's index among the names asked for and its entry's content, valid
+    // during the call only; returns whether to go on.
+    using EntryContent = std::function<bool(std::size_t, QByteArrayView)>;
+    // Reads the entries named names, each as GetFile would, and calls take once for each name:
+    // first for the names of no entry, then as the entries lie in the file. The file is opened
+    // once, and neighbouring entries are read at once.
+    void ReadEach(std::span<const QString> names, const EntryContent &take);
+    // The indices of names in the order their entries are listed in the archive, which writers
+    // keep in the order of the entries' data, the names of no entry last: runs of names taken
+    // in this order are read by ReadEach in a few reads each.
+    std::vector<std::size_t> StorageOrder(std::span<const QString> names);
+
     const QString &Path() const { return path; }
 
 private:
+    // The name directory of file, read anew where it was read from another file; under
+    // directoryLock.
+    ArchiveDirectory &DirectoryOf(const ArchiveFile &file);
+    // The position of each name's entry in file, empty for the names of no entry and for all
+    // where file is null.
+    std::vector<std::optional<EntryPosition>> PositionsOf(ArchiveFile *file,
+                                                          std::span<const QString> names);
     // Moves file to the entry named name; false when it has none.
     bool Locate(ArchiveFile &file, QStringView name);
 

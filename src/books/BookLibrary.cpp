@@ -74,7 +74,11 @@ void BookLibrary::Install(std::shared_ptr<const BookRepository> loadedBooks)
         entries.push_back(books->Items(book.book));
     }
     pageTexts = std::make_unique<PageTextSearch>(
-        std::move(entries), [this](QStringView name) { return GetFile(name); });
+        std::move(entries),
+        [this](std::span<const QString> names, const PageTextSearch::PageContent &take) {
+            archive.ReadEach(names, take);
+        },
+        [this](std::span<const QString> names) { return archive.StorageOrder(names); });
     emit BooksReady();
 }
 

@@ -251,6 +251,19 @@ void TestDamagedArchive::getFile()
     DataArchive archive(path);
     QCOMPARE(archive.GetFile(u"seite.html"), expected);
     QCOMPARE(archive.GetFile(u"Andere.html"), QByteArray());
+
+    // Read in bulk, the one name asked for twice, the other never stored.
+    DataArchive bulk(path);
+    const std::array<QString, 3> names{"SEITE.html", "Andere.html", "seite.html"};
+    std::array<QByteArray, names.size()> contents{};
+    std::array<int, names.size()> calls{};
+    bulk.ReadEach(names, [&](std::size_t index, QByteArrayView content) {
+        contents.at(index) = content.toByteArray();
+        ++calls.at(index);
+        return true;
+    });
+    QCOMPARE(calls, (std::array{1, 1, 1}));
+    QCOMPARE(contents, (std::array{expected, QByteArray(), expected}));
 }
 
 QTEST_GUILESS_MAIN(TestDamagedArchive)

@@ -13,6 +13,8 @@
 #include <array>
 #include <future>
 #include <latch>
+#include <optional>
+#include <random>
 
 namespace {
 
@@ -108,6 +110,48 @@ QByteArray WithDamagedRecord(QByteArray archive, QByteArrayView name)
     return archive;
 }
 
+// What ReadEach gives for each of names, in their order; nothing where it does not call back
+// exactly once for each name.
+std::optional<QList<QByteArray>> ReadEach(DataArchive &archive, const QStringList &names)
+{
+    QList<std::optional<QByteArray>> got(names.size());
+    bool eachOnce = true;
+    archive.ReadEach({names.constData(), std::size_t(names.size())}, [&](std::size_t index,
+                                                                         QByteArrayView content) {
+        eachOnce = eachOnce && index < std::size_t(got.size()) && !got[qsizetype(index)];
+        if (eachOnce) {
+            got[qsizetype(index)] = content.toByteArray();
+        }
+        return true;
+    });
+    QList<QByteArray> contents;
+    for (const auto &content : got) {
+        if (!content) {
+            return std::nullopt;
+        }
+        contents << *content;
+    }
+    return eachOnce ? std::optional(contents) : std::nullopt;
+}
+
+// What GetFile gives for each of names, read through an archive of its own.
+QList<QByteArray> GetEach(const QString &path, const QStringList &names)
+{
+    DataArchive archive(path);
+    QList<QByteArray> contents;
+    for (const QString &name : names) {
+        contents << archive.GetFile(name);
+    }
+    return contents;
+}
+
+QByteArray RandomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(StoredEntry)
@@ -119,6 +163,10 @@ class TestDataArchive : public QObject
 private slots:
     void getFile_data();
     void getFile();
+    void readEachGivesWhatGetFileGives_data();
+    void readEachGivesWhatGetFileGives();
+    void readEachStopsWhenTold();
+    void storageOrderFollowsTheDirectory();
     void namesAsWritersStoreThem_data();
     void namesAsWritersStoreThem();
     void unreadableArchive_data();
@@ -189,6 +237,120 @@ void TestDataArchive::getFile()
     QCOMPARE(archive.GetFile(name), expected);
     // The second call answers from the kept directory; it must agree with the first.
     QCOMPARE(archive.GetFile(name), expected);
+    // Read in bulk, through a directory of its own, also when asked for twice.
+    DataArchive bulk(ArchivePath());
+    const auto contents = ReadEach(bulk, {name, QStringLiteral("fehlt.html"), name});
+    QVERIFY(contents);
+    QCOMPARE(*contents, (QList<QByteArray>{expected, {}, expected}));
+}
+
+void TestDataArchive::readEachGivesWhatGetFileGives_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QStringList>("names");
+
+    Entries sideBySide;
+    QStringList all;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QString::number(1000 + i) + QStringLiteral("_de.html");
+        sideBySide.append({name, "<p>Seite " + QByteArray::number(i).repeated(1 + i % 7) + "</p>"});
+        all << name;
+    }
+    QTest::newRow("entries side by side, as stored") << sideBySide << all;
+    QStringList shuffled = all;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(19));
+    QTest::newRow("entries side by side, in another order") << sideBySide << shuffled;
+    QTest::newRow("every other entry")
+        << sideBySide
+        << QStringList{"1000_de.html", "1002_de.html", "1004_de.html", "1298_de.html"};
+
+    // Pieces that are not read at once: far apart, or too large to join.
+    const Entries apart{{"a.html", "vorne"},
+                        {"zwischen.bin", RandomBytes(100'000, 1)},
+                        {"b.html", "hinten"},
+                        {"gross.bin", RandomBytes(1'500'000, 2)},
+                        {"c.html", "ganz hinten"}};
+    QTest::newRow("entries far apart")
+        << apart << QStringList{"c.html", "a.html", "b.html", "gross.bin"};
+    QTest::newRow("an entry larger than a joined read")
+        << apart << QStringList{"b.html", "gross.bin", "c.html"};
+
+    QTest::newRow("a name stored twice, letter case ignored")
+        << Entries{{"Seite.html", "erste"}, {"x.html", "x"}, {"SEITE.html", "zweite"}}
+        << QStringList{"seite.HTML", "x.html", "SEITE.html"};
+    QTest::newRow("directories, empty entries and unknown names")
+        << Entries{{"pages/", {}}, {"leer.html", {}}, {"voll.html", "voll"}}
+        << QStringList{"pages/", "leer.html", "fehlt.html", "voll.html", ""};
+    const QString longName = QString(65'500, QLatin1Char('x')) + QStringLiteral(".html");
+    QTest::newRow("a record longer than it is first read with")
+        << Entries{{"a.html", "a"}, {longName, "long"}, {"z.html", "z"}}
+        << QStringList{"z.html", longName, "a.html"};
+    QTest::newRow("nothing asked for") << sideBySide << QStringList{};
+}
+
+void TestDataArchive::readEachGivesWhatGetFileGives()
+{
+    QFETCH(Entries, entries);
+    QFETCH(QStringList, names);
+    {
+        ZipWriter writer(ArchivePath());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const auto &[name, content] = entries[i];
+            if (name.endsWith(QLatin1Char('/'))) {
+                writer.AddDirectory(name);
+            } else {
+                writer.Add(name, content,
+                           i % 3 == 0 ? ZipWriter::Compression::Stored
+                                      : ZipWriter::Compression::Deflated);
+            }
+        }
+        writer.Close();
+    }
+    const QList<QByteArray> expected = GetEach(ArchivePath(), names);
+    QVERIFY(std::any_of(expected.begin(), expected.end(),
+                        [](const QByteArray &content) { return !content.isEmpty(); }) ||
+            names.isEmpty() || names.contains(QStringLiteral("pages/")));
+    DataArchive archive(ArchivePath());
+    const auto contents = ReadEach(archive, names);
+    QVERIFY(contents);
+    QCOMPARE(*contents, expected);
+    // Again through the directory the first reading filled.
+    QCOMPARE(ReadEach(archive, names), contents);
+}
+
+void TestDataArchive::readEachStopsWhenTold()
+{
+    Entries entries;
+    QStringList names;
+    for (int i = 0; i < 50; ++i) {
+        names << QString::number(i) + QStringLiteral(".html");
+        entries.append({names.last(), QByteArray::number(i)});
+    }
+    names << QStringLiteral("fehlt.html");
+    WriteArchive(ArchivePath(), entries);
+    DataArchive archive(ArchivePath());
+    for (const int wanted : {1, 2, 30}) {
+        int calls = 0;
+        archive.ReadEach(
+            {names.constData(), std::size_t(names.size())},
+            [&calls, wanted](std::size_t, QByteArrayView) { return ++calls < wanted; });
+        QCOMPARE(calls, wanted);
+    }
+}
+
+void TestDataArchive::storageOrderFollowsTheDirectory()
+{
+    WriteArchive(ArchivePath(),
+                 {{"c.html", "1"}, {"A.html", "2"}, {"b.html", "3"}, {"a.html", "4"}});
+    DataArchive archive(ArchivePath());
+    const QStringList names{"a.html", "fehlt.html", "B.HTML", "c.html", "weg.html"};
+    QCOMPARE(archive.StorageOrder({names.constData(), std::size_t(names.size())}),
+             (std::vector<std::size_t>{3, 0, 2, 1, 4}));
+
+    QFile::remove(ArchivePath());
+    DataArchive missing(ArchivePath());
+    QCOMPARE(missing.StorageOrder({names.constData(), std::size_t(names.size())}),
+             (std::vector<std::size_t>{0, 1, 2, 3, 4}));
 }
 
 void TestDataArchive::namesAsWritersStoreThem_data()
@@ -351,11 +513,18 @@ void TestDataArchive::randomDamageGivesNothingOrAStoredEntry()
         }
         WriteBytes(ArchivePath(), damaged);
         DataArchive archive(ArchivePath());
+        QStringList names;
+        QList<QByteArray> got;
         for (const auto &[name, content] : entries) {
-            const QByteArray got = archive.GetFile(name);
-            QVERIFY2(got.isEmpty() || stored.contains(got),
+            names << name;
+            got << archive.GetFile(name);
+            QVERIFY2(got.last().isEmpty() || stored.contains(got.last()),
                      qPrintable(QStringLiteral("variant %1, %2").arg(variant).arg(name)));
         }
+        // Read in bulk, a damaged archive gives what it gives one by one.
+        DataArchive bulk(ArchivePath());
+        QVERIFY2(ReadEach(bulk, names) == got,
+                 qPrintable(QStringLiteral("variant %1").arg(variant)));
     }
 }
 
@@ -416,6 +585,9 @@ void TestDataArchive::archiveIsNotHeldOpenBetweenCalls()
     QCOMPARE(archive.GetFile(u"a.html"), QByteArray("x"));
     QVERIFY(!openFiles().contains(archivePath));
     QCOMPARE(archive.GetFile(u"fehlt.html"), QByteArray());
+    QVERIFY(!openFiles().contains(archivePath));
+    QCOMPARE(ReadEach(archive, {QStringLiteral("a.html"), QStringLiteral("fehlt.html")}),
+             (QList<QByteArray>{"x", {}}));
     QVERIFY(!openFiles().contains(archivePath));
 }
 
@@ -479,10 +651,15 @@ void TestDataArchive::findsEntriesBeyondTheSixteenBitCount()
     QFETCH(int, firstMissing);
     WriteBytes(ArchivePath(), bytes);
     DataArchive archive(ArchivePath());
+    QStringList names;
+    QList<QByteArray> contents;
     for (const int entry : {0, 4463, 4464, 59999, 60000, 65535, 65536, 69999, 70000}) {
-        const QByteArray expected = entry < firstMissing ? QByteArray::number(entry) : QByteArray();
-        QCOMPARE(archive.GetFile(QString::number(entry) + QStringLiteral("_de.html")), expected);
+        names << QString::number(entry) + QStringLiteral("_de.html");
+        contents << (entry < firstMissing ? QByteArray::number(entry) : QByteArray());
+        QCOMPARE(archive.GetFile(names.last()), contents.last());
     }
+    DataArchive bulk(ArchivePath());
+    QCOMPARE(ReadEach(bulk, names), contents);
 }
 
 // The books load on worker threads, which share one archive and race for its directory.
@@ -506,10 +683,23 @@ void TestDataArchive::severalThreadsReadAtOnce()
                 std::async(std::launch::async, [&archive, &entries, &start, reader] {
                     start.arrive_and_wait();
                     int wrong = 0;
-                    // Each reader walks the entries from another starting point.
+                    // Each reader walks the entries from another starting point, every other
+                    // one reading runs of them in bulk.
+                    QStringList run;
+                    QList<QByteArray> expected;
                     for (int step = 0; step < count; step += 7) {
                         const auto &[name, content] = entries[(step + reader * 500) % count];
-                        wrong += archive.GetFile(name) == content ? 0 : 1;
+                        if (reader % 2 == 0) {
+                            wrong += archive.GetFile(name) == content ? 0 : 1;
+                            continue;
+                        }
+                        run << name;
+                        expected << content;
+                        if (run.size() == 40 || step + 7 >= count) {
+                            wrong += ReadEach(archive, run) == expected ? 0 : 1;
+                            run.clear();
+                            expected.clear();
+                        }
                     }
                     return wrong;
                 });

@@ -13,10 +13,37 @@
 #include <atomic>
 #include <future>
 #include <latch>
+#include <numeric>
+#include <random>
 
 namespace {
 
 using Result = PageTextSearch::Result;
+// The stored page of the given name, empty when there is none.
+using PageOfName = std::function<QByteArray(QStringView name)>;
+
+// Reads the pages asked for one by one through readPage, the last first: the order is the
+// reader's to choose.
+PageTextSearch::PageReader OneByOne(PageOfName readPage)
+{
+    return [readPage = std::move(readPage)](std::span<const QString> names,
+                                            const PageTextSearch::PageContent &take) {
+        for (std::size_t index = names.size(); index-- > 0;) {
+            if (!take(index, readPage(names[index]))) {
+                return;
+            }
+        }
+    };
+}
+
+// The names in an order of the reader's own: shuffled, so that a run holds pages from anywhere.
+std::vector<std::size_t> Shuffled(std::span<const QString> names)
+{
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(19));
+    return order;
+}
 
 // Two small books; a page is read by its entry's Docid, and Docids without a page are missing.
 struct Library
@@ -25,10 +52,11 @@ struct Library
     QHash<QString, QByteArray> pages;
 
     std::vector<std::span<const QentoItem>> Books() const { return {books.begin(), books.end()}; }
-    PageTextSearch::PageReader Reader() const
+    PageOfName PageReader() const
     {
         return [this](QStringView name) { return pages.value(name.toString()); };
     }
+    PageTextSearch::PageReader Reader() const { return OneByOne(PageReader()); }
 };
 
 QentoItem EntryOf(qint64 docid)
@@ -74,7 +102,7 @@ const Library &Pages()
 
 // The literal way: every page read, extracted, lowered and searched on its own.
 Result LiteralMatching(const std::vector<std::span<const QentoItem>> &books,
-                       const PageTextSearch::PageReader &readPage, const SearchQuery &query)
+                       const PageOfName &readPage, const SearchQuery &query)
 {
     Result result(books.size());
     PageText text;
@@ -126,7 +154,7 @@ QString RandomSearch(const std::vector<std::string> &texts, QRandomGenerator &ra
 
 void CompareWithLiteral(PageTextSearch &search,
                         const std::vector<std::span<const QentoItem>> &books,
-                        const PageTextSearch::PageReader &readPage, const QStringList &searches)
+                        const PageOfName &readPage, const QStringList &searches)
 {
     for (const QString &searchText : searches) {
         const SearchQuery query(searchText);
@@ -166,6 +194,8 @@ class TestPageTextSearch : public QObject
 private slots:
     void findsEntriesByTheirPageText_data();
     void findsEntriesByTheirPageText();
+    void anyOrderOfReadingGivesTheSameResult_data();
+    void anyOrderOfReadingGivesTheSameResult();
     void waitsForPreparation();
     void aStoppedSearchGivesNothing();
     void aNewSearchReplacesARunningOne();
@@ -203,11 +233,36 @@ void TestPageTextSearch::findsEntriesByTheirPageText()
 {
     QFETCH(QString, searchText);
     QFETCH(Result, expected);
-    PageTextSearch search(Pages().Books(), Pages().Reader());
+    PageTextSearch search(Pages().Books(), Pages().Reader(), Shuffled);
     const auto result = search.Matching(SearchQuery(searchText), {});
     QVERIFY(result.has_value());
     QCOMPARE(*result, expected);
-    QCOMPARE(*result, LiteralMatching(Pages().Books(), Pages().Reader(), SearchQuery(searchText)));
+    QCOMPARE(*result,
+             LiteralMatching(Pages().Books(), Pages().PageReader(), SearchQuery(searchText)));
+}
+
+void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult_data()
+{
+    QTest::addColumn<std::vector<std::size_t>>("order");
+    // Pages().Books() holds ten entries.
+    QTest::newRow("as listed") << std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("backwards") << std::vector<std::size_t>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    // Orders that do not hold each entry once are not followed.
+    QTest::newRow("an entry twice") << std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 8};
+    QTest::newRow("an entry missing") << std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("an entry too many")
+        << std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("no order") << std::vector<std::size_t>{};
+}
+
+void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult()
+{
+    QFETCH(std::vector<std::size_t>, order);
+    PageTextSearch search(Pages().Books(), Pages().Reader(),
+                          [&order](std::span<const QString>) { return order; });
+    const auto result = search.Matching(SearchQuery(u"leber"), {});
+    QVERIFY(result.has_value());
+    QCOMPARE(*result, (Result{{0}, {0, 1}}));
 }
 
 void TestPageTextSearch::waitsForPreparation()
@@ -215,11 +270,12 @@ void TestPageTextSearch::waitsForPreparation()
     // Pages are held back until a search waits for them.
     std::latch release(1);
     std::atomic<int> pagesRead = 0;
-    PageTextSearch search(Pages().Books(), [&](QStringView name) {
-        release.wait();
-        ++pagesRead;
-        return Pages().Reader()(name);
-    });
+    PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
+                              release.wait();
+                              ++pagesRead;
+                              return Pages().PageReader()(name);
+                          }),
+                          Shuffled);
     std::promise<void> ready;
     search.Prepare([&ready] { ready.set_value(); });
     QVERIFY(!search.IsReady());
@@ -238,7 +294,7 @@ void TestPageTextSearch::waitsForPreparation()
 
 void TestPageTextSearch::aStoppedSearchGivesNothing()
 {
-    PageTextSearch search(Pages().Books(), Pages().Reader());
+    PageTextSearch search(Pages().Books(), Pages().Reader(), Shuffled);
     QVERIFY(search.Matching(SearchQuery(u"leber"), {}).has_value());
     std::stop_source stop;
     stop.request_stop();
@@ -249,10 +305,11 @@ void TestPageTextSearch::aNewSearchReplacesARunningOne()
 {
     // The first search waits for a preparation that cannot finish until it is stopped.
     std::latch release(1);
-    PageTextSearch search(Pages().Books(), [&](QStringView name) {
-        release.wait();
-        return Pages().Reader()(name);
-    });
+    PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
+                              release.wait();
+                              return Pages().PageReader()(name);
+                          }),
+                          Shuffled);
     std::stop_source first;
     auto running = std::async(std::launch::async, [&search, token = first.get_token()] {
         return search.Matching(SearchQuery(u"leber"), token);
@@ -280,9 +337,7 @@ void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
     QCOMPARE(generator.exitCode(), 0);
 
     DataArchive archive(path);
-    const PageTextSearch::PageReader readPage = [&archive](QStringView name) {
-        return archive.GetFile(name);
-    };
+    const PageOfName readPage = [&archive](QStringView name) { return archive.GetFile(name); };
     const BookRepository repository(readPage);
     std::vector<std::span<const QentoItem>> books;
     std::vector<QByteArray> pages;
@@ -308,7 +363,13 @@ void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
     for (int i = 0; i < 200; ++i) {
         searches << RandomSearch(texts, random);
     }
-    PageTextSearch search(books, readPage);
+    // The search reads the pages in bulk, the literal way one by one.
+    PageTextSearch search(
+        books,
+        [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
+            archive.ReadEach(names, take);
+        },
+        [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
     CompareWithLiteral(search, books, readPage, searches);
 }
 
@@ -335,8 +396,8 @@ void TestPageTextSearch::matchesTheLiteralSearchOnRandomPages()
         searches << RandomSearch(texts, random);
     }
     // Three threads, with hardly more pages than one run of them.
-    PageTextSearch search(library.Books(), library.Reader(), 3);
-    CompareWithLiteral(search, library.Books(), library.Reader(), searches);
+    PageTextSearch search(library.Books(), library.Reader(), Shuffled, 3);
+    CompareWithLiteral(search, library.Books(), library.PageReader(), searches);
 }
 
 QTEST_APPLESS_MAIN(TestPageTextSearch)

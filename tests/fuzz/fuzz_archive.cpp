@@ -1,4 +1,5 @@
-// Arbitrary bytes as the data archive, then reads of the names the program asks for.
+// Arbitrary bytes as the data archive, then reads of the names the program asks for, one by one
+// and in bulk.
 #include "BookRepository.h"
 #include "BookTable.h"
 #include "DataArchive.h"
@@ -41,6 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (backwards.GetFile(names[at]) != found[at]) {
             __builtin_trap();
         }
+    }
+    // Read in bulk, each name once, with what reading one by one found.
+    DataArchive bulk(path);
+    QList<int> calls(names.size());
+    bulk.ReadEach({names.constData(), std::size_t(names.size())},
+                  [&](std::size_t index, QByteArrayView content) {
+                      if (index >= std::size_t(names.size()) || ++calls[qsizetype(index)] != 1 ||
+                          content != found[qsizetype(index)]) {
+                          __builtin_trap();
+                      }
+                      return true;
+                  });
+    if (calls.count(1) != names.size()) {
+        __builtin_trap();
     }
     return 0;
 }

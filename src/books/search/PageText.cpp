@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -412,7 +413,9 @@ private:
     {
         PutBlankIfPending();
         for (;;) {
-            *write++ = AsciiLower(*at++);
+            if (std::size_t(end - at) < sizeof(std::uint64_t) || !CopyEightPlain()) {
+                *write++ = AsciiLower(*at++);
+            }
             if (at == end) {
                 return;
             }
@@ -425,6 +428,47 @@ private:
             *write++ = ' ';
             ++at;
         }
+    }
+
+    // Copies the next eight bytes lowered where CopyText would copy them all one by one: ASCII
+    // text and single blanks, each followed by text; whether it did. Eight bytes tested and
+    // lowered as one number cost less than eight turns of the loop.
+    bool CopyEightPlain()
+    {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, at, sizeof bytes);
+        if ((bytes & EveryByte(0x80)) != 0) {
+            return false;
+        }
+        const std::uint64_t blanks = Equal(bytes, ' ');
+        const std::uint64_t stops = Equal(bytes, '\t') | Equal(bytes, '\n') | Equal(bytes, '\f') |
+                                    Equal(bytes, '\r') | Equal(bytes, '<') | Equal(bytes, '&');
+        // The last byte must be text, and every blank before text: no two blanks in a row.
+        constexpr std::uint64_t lastByte = std::uint64_t(0x80) << 56;
+        if (stops != 0 || (blanks & lastByte) != 0 || (blanks & (blanks << 8)) != 0) {
+            return false;
+        }
+        // Below 0x80, adding cannot carry into the next byte: the top bit of each sum says
+        // whether the byte reached 'A', or passed 'Z'.
+        const std::uint64_t upper = (bytes + EveryByte(0x80 - 'A')) &
+                                    ~(bytes + EveryByte(0x80 - 'Z' - 1)) & EveryByte(0x80);
+        bytes |= upper >> 2;
+        std::memcpy(write, &bytes, sizeof bytes);
+        write += sizeof bytes;
+        at += sizeof bytes;
+        return true;
+    }
+
+    static constexpr std::uint64_t EveryByte(std::uint8_t byte)
+    {
+        return std::uint64_t(byte) * 0x0101010101010101U;
+    }
+
+    // The top bit of each byte of bytes, all below 0x80, that equals byte.
+    static std::uint64_t Equal(std::uint64_t bytes, char byte)
+    {
+        const std::uint64_t differences = bytes ^ EveryByte(std::uint8_t(byte));
+        return ~((differences + EveryByte(0x7F)) | differences) & EveryByte(0x80);
     }
 
     // A run of non-ASCII bytes, lowered and made valid UTF-8 on its own, so that a sequence

@@ -1,5 +1,6 @@
 #include "PageTextIndexBuilder.h"
 
+#include "LargePages.h"
 #include "PageText.h"
 #include "VarInt.h"
 #include "WordTable.h"
@@ -14,36 +15,51 @@
 
 namespace {
 
-// The distinct words of a run of consecutive pages, as numbers of one reader's table.
-struct Chunk
+// Where one page's distinct words lie: in the codes of the reader that read it, as numbers of its
+// table, from start up to end.
+struct PageWords
 {
-    std::size_t firstPage = 0;
-    std::string codes;
-    // Where each page's numbers end in codes; a page's start is the previous page's end.
-    std::vector<std::size_t> pageEnds;
+    unsigned reader = 0;
+    std::size_t start = 0;
+    std::size_t end = 0;
 };
 
-// Small enough that the threads finish together, large enough that taking a run costs nothing.
-constexpr std::size_t PagesPerChunk = 256;
+// Small enough that the threads finish together, large enough that taking a run costs nothing
+// and that the archive reads a run's pages at once.
+constexpr std::size_t PagesPerRun = 256;
 
 // What one thread learns from the pages it reads.
 struct Reader
 {
     PageText text;
     WordTable words;
+    // The distinct words of each page read, as numbers of words.
+    std::string codes;
+    // The words of the page being read, reused from page to page.
+    std::vector<WordTable::Key> keys;
 
-    void Read(std::size_t page, const QByteArray &html, Chunk &chunk)
+    PageWords Read(unsigned self, std::size_t page, QByteArrayView html)
     {
+        const std::size_t start = codes.size();
         const std::string_view lowered = text.Lowered(html);
-        for (std::size_t start = 0; start < lowered.size();) {
-            const std::size_t blank = std::min(lowered.find(' ', start), lowered.size());
-            const auto added = words.Add(lowered.substr(start, blank - start), std::uint32_t(page));
-            start = blank + 1;
+        keys.clear();
+        for (std::size_t wordStart = 0; wordStart < lowered.size();) {
+            const std::size_t blank = std::min(lowered.find(' ', wordStart), lowered.size());
+            keys.push_back(WordTable::KeyOf(lowered.substr(wordStart, blank - wordStart)));
+            wordStart = blank + 1;
+        }
+        // Most lookups miss the processor's caches: the next few words' slots load meanwhile.
+        constexpr std::size_t lookAhead = 8;
+        for (std::size_t word = 0; word < keys.size(); ++word) {
+            if (word + lookAhead < keys.size()) {
+                words.Prefetch(keys[word + lookAhead]);
+            }
+            const auto added = words.Add(keys[word], std::uint32_t(page));
             if (added.firstOnPage) {
-                VarInt::Append(added.number, chunk.codes);
+                VarInt::Append(added.number, codes);
             }
         }
-        chunk.pageEnds.push_back(chunk.codes.size());
+        return {self, start, codes.size()};
     }
 };
 
@@ -73,51 +89,57 @@ void OnThreads(unsigned threadCount, std::stop_source &stopAll,
     }
 }
 
-// Sorts the words of the chunks, in page order, by word: finalNumbers maps each chunk's
-// reader's numbers to the final ones, which number the words by falling page count. Stops
-// early, with part of the pages, when stop is requested.
-PageTextIndex::Pages WordPages(std::vector<Chunk> &chunks, const std::vector<unsigned> &readerOf,
+// Sorts the words of the pages, in page order, by word: finalNumbers maps each reader's numbers
+// to the final ones, which number the words by falling page count. Stops early, with part of
+// the pages, when stop is requested.
+PageTextIndex::Pages WordPages(const std::vector<PageWords> &pageWords,
+                               const std::vector<std::string> &codesOf,
                                const std::vector<std::vector<std::uint32_t>> &finalNumbers,
-                               const std::vector<std::uint32_t> &pageCounts, std::size_t pageCount,
+                               const std::vector<std::uint32_t> &pageCounts,
                                const std::stop_token &stop)
 {
     PageTextIndex::Pages pages;
+    const std::size_t pageCount = pageWords.size();
     const std::size_t bitmapSize = PageTextIndex::BitmapSize(pageCount);
     while (pages.denseWords < pageCounts.size() &&
            PageTextIndex::IsDense(pageCounts[pages.denseWords], pageCount)) {
         ++pages.denseWords;
     }
+    // Each page's words land all over the bitmaps and lists, megabytes of them: on huge pages
+    // they miss the address cache far less often.
+    const auto reserve = [](auto &vector, std::size_t size) {
+        vector.reserve(size);
+        LargePages::Prepare(vector.data(), size * sizeof(vector[0]));
+    };
+    reserve(pages.bitmaps, pages.denseWords * bitmapSize);
     pages.bitmaps.assign(pages.denseWords * bitmapSize, 0);
     pages.withText.assign(bitmapSize, 0);
     for (std::size_t word = pages.denseWords; word < pageCounts.size(); ++word) {
         pages.listStarts.push_back(pages.listStarts.back() + pageCounts[word]);
     }
+    reserve(pages.lists, pages.listStarts.back());
     pages.lists.resize(pages.listStarts.back());
     std::vector<std::size_t> listEnds(pages.listStarts.begin(), pages.listStarts.end() - 1);
     const auto setBit = [](std::uint64_t *bitmap, std::size_t bit) {
         bitmap[bit / 64] |= std::uint64_t(1) << (bit % 64);
     };
-    for (std::size_t chunkNumber = 0; chunkNumber < chunks.size() && !stop.stop_requested();
-         ++chunkNumber) {
-        Chunk &chunk = chunks[chunkNumber];
-        const std::vector<std::uint32_t> &numbers = finalNumbers[readerOf[chunkNumber]];
-        const auto *const start = reinterpret_cast<const unsigned char *>(chunk.codes.data());
-        const unsigned char *read = start;
-        for (std::size_t page = chunk.firstPage; const std::size_t pageEnd : chunk.pageEnds) {
-            if (read < start + pageEnd) {
-                setBit(pages.withText.data(), page);
-            }
-            while (read < start + pageEnd) {
-                const std::uint32_t word = numbers[VarInt::Next(read)];
-                if (word < pages.denseWords) {
-                    setBit(pages.bitmaps.data() + word * bitmapSize, page);
-                } else {
-                    pages.lists[listEnds[word - pages.denseWords]++] = std::uint32_t(page);
-                }
-            }
-            ++page;
+    for (std::size_t page = 0; page < pageCount && !stop.stop_requested(); ++page) {
+        const PageWords &words = pageWords[page];
+        const std::vector<std::uint32_t> &numbers = finalNumbers[words.reader];
+        const auto *read =
+            reinterpret_cast<const unsigned char *>(codesOf[words.reader].data()) + words.start;
+        const unsigned char *const end = read + (words.end - words.start);
+        if (read < end) {
+            setBit(pages.withText.data(), page);
         }
-        chunk = {};
+        while (read < end) {
+            const std::uint32_t word = numbers[VarInt::Next(read)];
+            if (word < pages.denseWords) {
+                setBit(pages.bitmaps.data() + word * bitmapSize, page);
+            } else {
+                pages.lists[listEnds[word - pages.denseWords]++] = std::uint32_t(page);
+            }
+        }
     }
     return pages;
 }
@@ -125,31 +147,29 @@ PageTextIndex::Pages WordPages(std::vector<Chunk> &chunks, const std::vector<uns
 } // namespace
 
 std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
-                                                         const PageSource &readPage,
+                                                         const PageSource &readPages,
                                                          unsigned threadCount,
                                                          const std::stop_token &stop)
 {
     threadCount = std::max(threadCount, 1U);
-    const std::size_t chunkCount = (pageCount + PagesPerChunk - 1) / PagesPerChunk;
-    std::vector<Chunk> chunks(chunkCount);
-    std::vector<unsigned> readerOf(chunkCount);
+    const std::size_t runCount = (pageCount + PagesPerRun - 1) / PagesPerRun;
+    std::vector<PageWords> pageWords(pageCount);
     std::vector<Reader> readers(threadCount);
     std::stop_source stopAll;
     const std::stop_callback forward(stop, [&stopAll] { stopAll.request_stop(); });
     const std::stop_token stopping = stopAll.get_token();
 
-    std::atomic<std::size_t> nextChunk = 0;
+    std::atomic<std::size_t> nextRun = 0;
     OnThreads(threadCount, stopAll, [&](unsigned thread) {
-        for (std::size_t chunk = nextChunk++; chunk < chunkCount && !stopping.stop_requested();
-             chunk = nextChunk++) {
-            readerOf[chunk] = thread;
-            Chunk &run = chunks[chunk];
-            run.firstPage = chunk * PagesPerChunk;
-            const std::size_t end = std::min(pageCount, run.firstPage + PagesPerChunk);
-            for (std::size_t page = run.firstPage; page < end && !stopping.stop_requested();
-                 ++page) {
-                readers[thread].Read(page, readPage(page), run);
-            }
+        for (std::size_t run = nextRun++; run < runCount && !stopping.stop_requested();
+             run = nextRun++) {
+            const std::size_t first = run * PagesPerRun;
+            readPages(first, std::min(pageCount, first + PagesPerRun),
+                      [&](std::size_t page, QByteArrayView html) {
+                          // Throws for a page beyond the last, rather than write beyond it.
+                          pageWords.at(page) = readers[thread].Read(thread, page, html);
+                          return !stopping.stop_requested();
+                      });
         }
     });
     if (stopping.stop_requested()) {
@@ -160,8 +180,10 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
     WordTable all;
     std::vector<std::size_t> pageCounts;
     std::vector<std::vector<std::uint32_t>> finalNumbers(threadCount);
+    std::vector<std::string> codesOf(threadCount);
     for (unsigned thread = 0; thread < threadCount; ++thread) {
         Reader &reader = readers[thread];
+        codesOf[thread] = std::move(reader.codes);
         std::vector<std::uint32_t> &numbers = finalNumbers[thread];
         numbers.resize(reader.words.Size());
         for (std::uint32_t word = 0; word < reader.words.Size(); ++word) {
@@ -190,8 +212,7 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
         }
     }
     readers.clear();
-    PageTextIndex::Pages pages =
-        WordPages(chunks, readerOf, finalNumbers, countOfRank, pageCount, stopping);
+    PageTextIndex::Pages pages = WordPages(pageWords, codesOf, finalNumbers, countOfRank, stopping);
     if (stopping.stop_requested()) {
         return std::nullopt;
     }

@@ -3,11 +3,12 @@
 #include "BookLibrary.h"
 #include "PageTextIndexBuilder.h"
 
-#include <QString>
+#include <numeric>
 
 PageTextSearch::PageTextSearch(std::vector<std::span<const QentoItem>> entriesOfBooks,
-                               PageReader reader, unsigned threadCount)
-    : books(std::move(entriesOfBooks)), readPage(std::move(reader)), threads(threadCount)
+                               PageReader reader, PageOrder order, unsigned threadCount)
+    : books(std::move(entriesOfBooks)), readPages(std::move(reader)), orderPages(std::move(order)),
+      threads(threadCount)
 {}
 
 void PageTextSearch::Prepare(std::function<void()> whenReady)
@@ -23,21 +24,52 @@ void PageTextSearch::Prepare(std::function<void()> whenReady)
         });
 }
 
+namespace {
+
+// Whether order holds each of 0 to size - 1 once.
+bool IsOrderOf(std::size_t size, const std::vector<std::size_t> &order)
+{
+    std::vector<bool> seen(size);
+    for (const std::size_t index : order) {
+        if (index >= size || seen[index]) {
+            return false;
+        }
+        seen[index] = true;
+    }
+    return order.size() == size;
+}
+
+} // namespace
+
 void PageTextSearch::RunPreparation(const std::stop_token &stop,
                                     const std::function<void()> &whenReady)
 {
-    std::vector<qint64> docids;
-    for (const std::span<const QentoItem> entries : books) {
-        for (const QentoItem &entry : entries) {
-            docids.push_back(entry.Docid);
-        }
-    }
-    const auto pageOf = [this, &docids](std::size_t page) {
-        return readPage(BookLibrary::PageName(docids[page]));
-    };
     try {
+        std::vector<QString> names;
+        for (const std::span<const QentoItem> entries : books) {
+            for (const QentoItem &entry : entries) {
+                names.push_back(BookLibrary::PageName(entry.Docid));
+            }
+        }
+        // The builder's pages are read at their places in the order, in runs.
+        std::vector<std::size_t> order = orderPages(names);
+        if (!IsOrderOf(names.size(), order)) {
+            order.resize(names.size());
+            std::iota(order.begin(), order.end(), 0);
+        }
+        const auto readRun = [this, &names, &order](std::size_t first, std::size_t end,
+                                                    const PageTextIndexBuilder::PageSink &take) {
+            std::vector<QString> runNames;
+            runNames.reserve(end - first);
+            for (std::size_t place = first; place < end; ++place) {
+                runNames.push_back(names[order[place]]);
+            }
+            readPages(runNames, [first, &order, &take](std::size_t name, QByteArrayView html) {
+                return take(order[first + name], html);
+            });
+        };
         std::optional<PageTextIndex> prepared =
-            PageTextIndexBuilder::Build(docids.size(), pageOf, threads, stop);
+            PageTextIndexBuilder::Build(names.size(), readRun, threads, stop);
         Finish(prepared ? State::Ready : State::Failed, std::move(prepared));
     } catch (const std::exception &) {
         // Out of memory, most likely: searches find nothing rather than take the program down.

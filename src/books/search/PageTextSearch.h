@@ -3,8 +3,8 @@
 #include "PageTextIndex.h"
 #include "QentoItem.h"
 
-#include <QByteArray>
-#include <QStringView>
+#include <QByteArrayView>
+#include <QString>
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
@@ -24,14 +24,22 @@ class SearchQuery;
 class PageTextSearch
 {
 public:
-    // The stored page of the given name (BookLibrary::PageName), empty when there is none; called
+    // Called with a name's index among the names asked for and its stored page, empty when there
+    // is none, valid during the call only; returns whether to go on.
+    using PageContent = std::function<bool(std::size_t, QByteArrayView)>;
+    // Reads the stored pages of the given names (BookLibrary::PageName) and calls take once for
+    // each name, in any order, until it returns false, as DataArchive::ReadEach does; called
     // from several threads at once.
-    using PageReader = std::function<QByteArray(QStringView name)>;
+    using PageReader = std::function<void(std::span<const QString> names, const PageContent &take)>;
+    // The indices of names in the order their pages are read best in, as
+    // DataArchive::StorageOrder gives them.
+    using PageOrder = std::function<std::vector<std::size_t>(std::span<const QString> names)>;
     // Per book, in the order given, the indices of its matching entries, ascending.
     using Result = std::vector<std::vector<std::size_t>>;
 
     // The entries must outlive this object.
     PageTextSearch(std::vector<std::span<const QentoItem>> entriesOfBooks, PageReader reader,
+                   PageOrder order,
                    unsigned threadCount = std::max(std::thread::hardware_concurrency(), 1U));
     // Stops a preparation still running and waits for it.
     ~PageTextSearch() = default;
@@ -69,7 +77,8 @@ private:
     void Finish(State state, std::optional<PageTextIndex> prepared);
 
     std::vector<std::span<const QentoItem>> books;
-    PageReader readPage;
+    PageReader readPages;
+    PageOrder orderPages;
     unsigned threads;
 
     mutable std::mutex lock;

@@ -1,5 +1,7 @@
 #include "WordTable.h"
 
+#include "LargePages.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,11 +24,44 @@ constexpr std::uint64_t SeedB = 0xE7037ED1A0B428DBU;
 
 WordTable::WordTable() : table(FirstSlotCount) {}
 
+namespace {
+
+// size bytes from at, 1 to 8 of them, as one little-endian number: loaded whole, rather than
+// copied byte by byte into memory that is then read back as a number, which stalls.
+std::uint64_t Load(const char *at, std::size_t size)
+{
+    const auto byte = [at](std::size_t index) {
+        return std::uint64_t(static_cast<unsigned char>(at[index])) << (8 * index);
+    };
+    if (size >= sizeof(std::uint64_t)) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    if (size >= sizeof(std::uint32_t)) {
+        // Two overlapping halves; the bytes they share agree.
+        std::uint32_t low = 0;
+        std::uint32_t high = 0;
+        std::memcpy(&low, at, sizeof low);
+        std::memcpy(&high, at + size - sizeof high, sizeof high);
+        return low | (std::uint64_t(high) << (8 * (size - sizeof high)));
+    }
+    return byte(0) | byte(size / 2) | byte(size - 1);
+}
+
+} // namespace
+
 WordTable::Head WordTable::HeadOf(std::string_view word)
 {
-    Head head{};
-    std::memcpy(head.data(), word.data(), std::min(word.size(), HeadSize));
-    return head;
+    constexpr std::size_t half = sizeof(std::uint64_t);
+    if (word.empty()) {
+        return {};
+    }
+    if (word.size() <= half) {
+        return {Load(word.data(), word.size()), 0};
+    }
+    const std::size_t rest = std::min(word.size(), HeadSize) - half;
+    return {Load(word.data(), half), Load(word.data() + half, rest)};
 }
 
 std::uint64_t WordTable::Hash(const Head &head, std::string_view word)
@@ -40,10 +75,18 @@ std::uint64_t WordTable::Hash(const Head &head, std::string_view word)
     return hash;
 }
 
-std::size_t WordTable::SlotOf(std::string_view word, const Head &head) const
+WordTable::Key WordTable::KeyOf(std::string_view word)
 {
+    const Head head = HeadOf(word);
+    return {word, head, Hash(head, word)};
+}
+
+std::size_t WordTable::SlotOf(const Key &key) const
+{
+    const std::string_view word = key.word;
+    const Head &head = key.head;
     const std::size_t mask = table.size() - 1;
-    for (std::size_t index = Hash(head, word) & mask;; index = (index + 1) & mask) {
+    for (std::size_t index = key.hash & mask;; index = (index + 1) & mask) {
         const Slot &slot = table[index];
         if (slot.numberPlusOne == 0 ||
             (slot.size == word.size() && slot.head[0] == head[0] && slot.head[1] == head[1] &&
@@ -54,17 +97,16 @@ std::size_t WordTable::SlotOf(std::string_view word, const Head &head) const
     }
 }
 
-WordTable::Added WordTable::Add(std::string_view word, std::uint32_t page)
+WordTable::Added WordTable::Add(const Key &key, std::uint32_t page)
 {
-    const Head head = HeadOf(word);
-    Slot *slot = &table[SlotOf(word, head)];
+    Slot *slot = &table[SlotOf(key)];
     if (slot->numberPlusOne == 0) {
-        text.append(word);
+        text.append(key.word);
         ends.push_back(text.size());
-        *slot = {std::uint32_t(ends.size()), std::uint32_t(word.size()), 0, 0, head};
+        *slot = {std::uint32_t(ends.size()), std::uint32_t(key.word.size()), 0, 0, key.head};
         if (ends.size() * 2 > table.size()) {
             Grow();
-            slot = &table[SlotOf(word, head)];
+            slot = &table[SlotOf(key)];
         }
     }
     const bool firstOnPage = slot->lastPagePlusOne != page + 1;
@@ -77,13 +119,17 @@ WordTable::Added WordTable::Add(std::string_view word, std::uint32_t page)
 
 std::uint32_t WordTable::PageCount(std::uint32_t number) const
 {
-    const Head head = HeadOf(Word(number));
-    return table[SlotOf(Word(number), head)].pageCount;
+    return table[SlotOf(KeyOf(Word(number)))].pageCount;
 }
 
 void WordTable::Grow()
 {
-    std::vector<Slot> grown(table.size() * 2);
+    // Lookups land anywhere in a table of megabytes: on huge pages they miss the address cache
+    // far less often.
+    std::vector<Slot> grown;
+    grown.reserve(table.size() * 2);
+    LargePages::Prepare(grown.data(), grown.capacity() * sizeof(Slot));
+    grown.resize(table.size() * 2);
     const std::size_t mask = grown.size() - 1;
     for (const Slot &slot : table) {
         if (slot.numberPlusOne == 0) {

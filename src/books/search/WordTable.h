@@ -23,7 +23,23 @@ public:
         bool firstOnPage; // whether the word was not added for page before
     };
     // Adds word as found on page, a number that never falls while words are added.
-    Added Add(std::string_view word, std::uint32_t page);
+    Added Add(std::string_view word, std::uint32_t page) { return Add(KeyOf(word), page); }
+
+    // A word with what a lookup computes of it, computed once.
+    struct Key
+    {
+        std::string_view word;
+        std::array<std::uint64_t, 2> head; // its first bytes, zero beyond its end
+        std::uint64_t hash;
+    };
+    static Key KeyOf(std::string_view word);
+    // Starts loading the slot where key's word belongs: the table spans megabytes, and a caller
+    // that knows the words ahead lets the next few load while it adds this one.
+    void Prefetch(const Key &key) const
+    {
+        __builtin_prefetch(&table[key.hash & (table.size() - 1)]);
+    }
+    Added Add(const Key &key, std::uint32_t page);
 
     std::size_t Size() const { return ends.size(); }
     std::string_view Word(std::uint32_t number) const
@@ -36,7 +52,8 @@ public:
 
 private:
     static constexpr std::size_t HeadSize = 16;
-    using Head = std::array<std::uint64_t, HeadSize / sizeof(std::uint64_t)>;
+    using Head = decltype(Key::head);
+    static_assert(sizeof(Head) == HeadSize);
 
     struct alignas(32) Slot
     {
@@ -49,7 +66,7 @@ private:
 
     static Head HeadOf(std::string_view word);
     static std::uint64_t Hash(const Head &head, std::string_view word);
-    std::size_t SlotOf(std::string_view word, const Head &head) const;
+    std::size_t SlotOf(const Key &key) const;
     void Grow();
 
     std::string text;
