@@ -1,10 +1,11 @@
 #include "orlenta/serialization/JSONNode.h"
 
 #include "JSONTreeBuilder.h"
+#include "NodeScalar.h"
+#include "TextEncoder.h"
 #include "orlenta/serialization/JSONParseException.h"
 
 #include <QLocale>
-#include <QStringEncoder>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -19,24 +20,6 @@
 namespace JSONSerialization {
 
 namespace {
-
-// Texts are encoded into one reused buffer before RapidJSON escapes them: its own UTF-16
-// transcoder stops at a lone surrogate and leaves a broken document, where the encoder
-// writes a replacement character.
-class TextEncoder
-{
-public:
-    std::string_view Encode(const QString &text)
-    {
-        buffer.resize(std::size_t(encoder.requiredSpace(text.size())));
-        const char *end = encoder.appendToBuffer(buffer.data(), text);
-        return {buffer.data(), std::size_t(end - buffer.data())};
-    }
-
-private:
-    QStringEncoder encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
-    std::string buffer;
-};
 
 template <typename Writer>
 void WriteString(Writer &writer, TextEncoder &encoder, const QString &text)
@@ -121,22 +104,6 @@ template <typename Writer> void WriteTree(Writer &writer, const JSONNode &top)
         open.pop_back();
         node = nullptr;
     }
-}
-
-qint64 Truncated(double value)
-{
-    // Out-of-range conversions are undefined; saturate instead, NaN gives 0.
-    constexpr double limit = 9223372036854775808.0;
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= limit) {
-        return std::numeric_limits<qint64>::max();
-    }
-    if (value < -limit) {
-        return std::numeric_limits<qint64>::min();
-    }
-    return qint64(value);
 }
 
 } // namespace
@@ -290,66 +257,22 @@ void JSONNode::Assign(Kind newKind, Scalar newValue)
 
 QString JSONNode::StringValue() const
 {
-    switch (kind) {
-    case Kind::String:
-        return std::get<QString>(value);
-    case Kind::Integer:
-        return QString::number(std::get<qint64>(value));
-    case Kind::Double:
-        return QString::number(std::get<double>(value), 'g', QLocale::FloatingPointShortest);
-    case Kind::Boolean:
-        return std::get<bool>(value) ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return {};
-    }
+    return NodeScalar::Text(value);
 }
 
 qint64 JSONNode::IntegerValue() const
 {
-    switch (kind) {
-    case Kind::String:
-        return std::get<QString>(value).trimmed().toLongLong();
-    case Kind::Integer:
-        return std::get<qint64>(value);
-    case Kind::Double:
-        return Truncated(std::get<double>(value));
-    case Kind::Boolean:
-        return std::get<bool>(value) ? 1 : 0;
-    default:
-        return 0;
-    }
+    return NodeScalar::Integer(value);
 }
 
 double JSONNode::DoubleValue() const
 {
-    switch (kind) {
-    case Kind::String:
-        return std::get<QString>(value).trimmed().toDouble();
-    case Kind::Integer:
-        return double(std::get<qint64>(value));
-    case Kind::Double:
-        return std::get<double>(value);
-    case Kind::Boolean:
-        return std::get<bool>(value) ? 1.0 : 0.0;
-    default:
-        return 0.0;
-    }
+    return NodeScalar::Real(value);
 }
 
 bool JSONNode::BooleanValue() const
 {
-    switch (kind) {
-    case Kind::String:
-        return std::get<QString>(value).compare(u"true", Qt::CaseInsensitive) == 0;
-    case Kind::Integer:
-        return std::get<qint64>(value) != 0;
-    case Kind::Double:
-        return std::get<double>(value) != 0.0;
-    case Kind::Boolean:
-        return std::get<bool>(value);
-    default:
-        return false;
-    }
+    return NodeScalar::Boolean(value);
 }
 
 } // namespace JSONSerialization

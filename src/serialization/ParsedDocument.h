@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ParsedNode.h"
+
+#include <QByteArrayView>
+#include <memory>
+#include <rapidjson/reader.h>
+#include <vector>
+
+namespace JSONSerialization {
+
+// A JSON text parsed for reading objects from it: the document JSONNode::Parse makes, without
+// a heap block per node and per name. The text is copied once and decoded in place, names and
+// texts stay in it, and the children of each container lie side by side in large blocks. The
+// memory stays for the next text, so that reading many documents does not ask the heap again.
+class ParsedDocument : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ParsedDocument>
+{
+public:
+    ParsedDocument() = default;
+    ParsedDocument(const ParsedDocument &) = delete;
+    ParsedDocument &operator=(const ParsedDocument &) = delete;
+    ParsedDocument(ParsedDocument &&) = delete;
+    ParsedDocument &operator=(ParsedDocument &&) = delete;
+    ~ParsedDocument() = default;
+
+    // The top node of a UTF-8 JSON text, valid until the next Parse; throws JSONParseException
+    // where JSONNode::Parse does.
+    const ParsedNode &Parse(QByteArrayView json);
+
+    // The events of RapidJSON's SAX reader.
+    static bool Default() { return false; }
+    bool Null();
+    bool Bool(bool value);
+    bool RawNumber(const char *text, unsigned length, bool copy);
+    bool String(const char *text, unsigned length, bool copy);
+    bool StartObject();
+    bool Key(const char *text, unsigned length, bool copy);
+    bool EndObject(unsigned memberCount);
+    bool StartArray();
+    bool EndArray(unsigned elementCount);
+
+private:
+    struct Block
+    {
+        std::unique_ptr<ParsedNode[]> nodes;
+        std::size_t size;
+    };
+
+    ParsedNode &NextValue(JSONNode::Kind kind);
+    bool Close();
+    // Room for count nodes side by side that stays where it is until the next Parse.
+    ParsedNode *Place(std::size_t count);
+
+    std::vector<char> text;
+    ParsedNode top;
+    // Nodes whose container is still open, and where in it each open container starts.
+    std::vector<ParsedNode> pending;
+    std::vector<std::size_t> open;
+    std::string_view pendingName;
+    std::vector<Block> blocks;
+    // The block that Place takes from and how much of it is taken.
+    std::size_t currentBlock = 0;
+    std::size_t used = 0;
+};
+
+} // namespace JSONSerialization
