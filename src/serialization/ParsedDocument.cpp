@@ -5,15 +5,42 @@
 #include "orlenta/serialization/JSONParseException.h"
 
 #include <algorithm>
+#include <limits>
 #include <rapidjson/error/en.h>
 
 namespace JSONSerialization {
 
 namespace {
+
 constexpr std::size_t blockSize = 4096;
-}
+// The flags of JSONNode::Parse, and the text parsed in place: strings are decoded into the copy
+// and stay there.
+constexpr unsigned iterativeFlags = JSONTreeBuilder::ParseFlags | rapidjson::kParseInsituFlag;
+constexpr unsigned recursiveFlags = iterativeFlags & ~unsigned(rapidjson::kParseIterativeFlag);
+// How deep the recursive parser may nest on the call stack, far below any thread's stack size.
+constexpr std::size_t recursionLimit = 128;
+
+} // namespace
 
 const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
+{
+    // RapidJSON's recursive parser is the faster one, but it nests on the call stack: it takes
+    // the texts nested no deeper than recursionLimit. The iterative parser, as JSONNode::Parse
+    // uses it, parses again what the other one did not take, so that a malformed text fails
+    // with its error.
+    depthLimit = recursionLimit;
+    if (!Run<recursiveFlags>(json).IsError()) {
+        return top;
+    }
+    depthLimit = std::numeric_limits<std::size_t>::max();
+    const rapidjson::ParseResult result = Run<iterativeFlags>(json);
+    if (result.IsError()) {
+        throw JSONParseException(rapidjson::GetParseError_En(result.Code()), result.Offset());
+    }
+    return top;
+}
+
+template <unsigned Flags> rapidjson::ParseResult ParsedDocument::Run(QByteArrayView json)
 {
     text.assign(json.begin(), json.end());
     text.push_back('\0');
@@ -22,23 +49,19 @@ const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
     pendingName = {};
     currentBlock = 0;
     used = 0;
-    // Parsed in place: strings are decoded into the copy and stay there. Its closing zero
-    // byte ends the stream as the end of a memory stream does, so the reader stops at a zero
-    // byte inside the text just the same.
+    // The copy's closing zero byte ends the stream as the end of a memory stream does, so the
+    // reader stops at a zero byte inside the text just the same.
     rapidjson::InsituStringStream stream(text.data());
     rapidjson::Reader reader;
-    const rapidjson::ParseResult result =
-        reader.Parse<JSONTreeBuilder::ParseFlags | rapidjson::kParseInsituFlag>(stream, *this);
+    const rapidjson::ParseResult result = reader.Parse<Flags>(stream, *this);
     if (result.IsError()) {
-        throw JSONParseException(rapidjson::GetParseError_En(result.Code()), result.Offset());
+        return result;
     }
     if (stream.Tell() != std::size_t(json.size())) {
-        throw JSONParseException(
-            rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular),
-            stream.Tell());
+        return {rapidjson::kParseErrorDocumentRootNotSingular, stream.Tell()};
     }
     top = pending.front();
-    return top;
+    return result;
 }
 
 ParsedNode &ParsedDocument::NextValue(JSONNode::Kind kind)
@@ -84,6 +107,9 @@ bool ParsedDocument::String(const char *string, unsigned length, bool /*copy*/)
 
 bool ParsedDocument::StartObject()
 {
+    if (open.size() == depthLimit) {
+        return false;
+    }
     open.push_back(pending.size());
     NextValue(JSONNode::Kind::Object);
     return true;
@@ -102,6 +128,9 @@ bool ParsedDocument::EndObject(unsigned /*memberCount*/)
 
 bool ParsedDocument::StartArray()
 {
+    if (open.size() == depthLimit) {
+        return false;
+    }
     open.push_back(pending.size());
     NextValue(JSONNode::Kind::Array);
     return true;

@@ -46,6 +46,9 @@ private:
         std::size_t size;
     };
 
+    // Parses the text with the flags into this document; a text with more after its value
+    // fails as one with other trailing text does.
+    template <unsigned Flags> rapidjson::ParseResult Run(QByteArrayView json);
     ParsedNode &NextValue(JSONNode::Kind kind);
     bool Close();
     // Room for count nodes side by side that stays where it is until the next Parse.
@@ -56,6 +59,8 @@ private:
     // Nodes whose container is still open, and where in it each open container starts.
     std::vector<ParsedNode> pending;
     std::vector<std::size_t> open;
+    // Containers may not nest deeper: the parse stops there.
+    std::size_t depthLimit = 0;
     std::string_view pendingName;
     std::vector<Block> blocks;
     // The block that Place takes from and how much of it is taken.
