@@ -364,7 +364,7 @@ void SerializeRapidJson(benchmark::State &state)
     Measure(state, [&literal] { return literal.Write(); });
 }
 
-// Where our time goes: the node tree alone, without the text.
+// The node tree API, which the text path skips: Serialize's tree alone, without the text.
 void TreeOnlyOurs(benchmark::State &state)
 {
     JSONSerializer serializer;
@@ -599,7 +599,7 @@ void DeSerializeRapidJson(benchmark::State &state)
     MeasureReading(state, json, QStringLiteral("Batch"), json, [&] { return reader.Read(json); });
 }
 
-// Where our reading time goes: filling the objects from a parsed tree, without the parse.
+// The node tree API: DeSerialize from a tree parsed beforehand, without the parse.
 void DeSerializeTreeOnlyOurs(benchmark::State &state)
 {
     JSONSerializer serializer;

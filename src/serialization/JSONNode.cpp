@@ -2,18 +2,11 @@
 
 #include "JSONTreeBuilder.h"
 #include "NodeScalar.h"
+#include "ParsedDocument.h"
 #include "TextEncoder.h"
-#include "orlenta/serialization/JSONParseException.h"
 
-#include <QLocale>
-#include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <limits>
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
-#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -132,22 +125,8 @@ JSONNode::~JSONNode()
 
 JSONNode JSONNode::Parse(QByteArrayView json)
 {
-    JSONTreeBuilder builder;
-    rapidjson::MemoryStream stream(json.data(), std::size_t(json.size()));
-    rapidjson::Reader reader;
-    const rapidjson::ParseResult result =
-        reader.Parse<JSONTreeBuilder::ParseFlags>(stream, builder);
-    if (result.IsError()) {
-        throw JSONParseException(rapidjson::GetParseError_En(result.Code()), result.Offset());
-    }
-    // The stream answers a zero byte as its end, so the reader stops at one that follows the
-    // value: whatever is left is trailing text.
-    if (stream.Tell() != std::size_t(json.size())) {
-        throw JSONParseException(
-            rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular),
-            stream.Tell());
-    }
-    return builder.Result();
+    ParsedDocument document;
+    return JSONTreeBuilder().Build(document.Parse(json));
 }
 
 QByteArray JSONNode::ToString(Format format) const

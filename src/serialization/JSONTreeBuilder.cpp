@@ -1,100 +1,66 @@
 #include "JSONTreeBuilder.h"
 
-#include "NumberText.h"
+#include "ParsedNode.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <iterator>
-#include <limits>
-#include <utility>
+#include <vector>
 
 namespace JSONSerialization {
 
-JSONNode JSONTreeBuilder::Result()
+JSONNode JSONTreeBuilder::Build(const ParsedNode &top)
 {
-    return pending.empty() ? JSONNode() : std::move(pending.front());
-}
-
-JSONNode &JSONTreeBuilder::NextValue()
-{
-    return pending.emplace_back(std::exchange(pendingName, QString()));
-}
-
-bool JSONTreeBuilder::Null()
-{
-    NextValue();
-    return true;
-}
-
-bool JSONTreeBuilder::Bool(bool value)
-{
-    NextValue().SetBooleanValue(value);
-    return true;
-}
-
-bool JSONTreeBuilder::RawNumber(const char *text, unsigned length, bool /*copy*/)
-{
-    const std::optional<NumberText::Number> number =
-        NumberText::Value(std::string_view(text, length));
-    if (!number) {
-        return false;
+    struct Open
+    {
+        const ParsedNode *source;
+        JSONNode *target;
+        qsizetype next;
+    };
+    JSONNode tree;
+    Fill(tree, top);
+    // Children are reserved in full before the first is added, so an open node never moves.
+    std::vector<Open> open{{&top, &tree, 0}};
+    while (!open.empty()) {
+        Open &current = open.back();
+        if (current.next == current.source->ChildCount()) {
+            open.pop_back();
+            continue;
+        }
+        const ParsedNode &source = *current.source->Child(current.next++);
+        JSONNode &node = current.target->children.emplace_back(Name(source.Utf8Name()));
+        Fill(node, source);
+        if (source.ChildCount() > 0) {
+            open.push_back({&source, &node, 0});
+        }
     }
-    if (const auto *integer = std::get_if<qint64>(&*number)) {
-        NextValue().SetIntegerValue(*integer);
-    } else {
-        NextValue().SetDoubleValue(std::get<double>(*number));
+    return tree;
+}
+
+void JSONTreeBuilder::Fill(JSONNode &node, const ParsedNode &source)
+{
+    switch (source.Type()) {
+    case JSONNode::Kind::String:
+        node.SetStringValue(source.StringValue());
+        break;
+    case JSONNode::Kind::Integer:
+        node.SetIntegerValue(source.IntegerValue());
+        break;
+    case JSONNode::Kind::Double:
+        node.SetDoubleValue(source.DoubleValue());
+        break;
+    case JSONNode::Kind::Boolean:
+        node.SetBooleanValue(source.BooleanValue());
+        break;
+    case JSONNode::Kind::Object:
+        node.MakeObject();
+        node.ReserveChildren(source.ChildCount());
+        break;
+    case JSONNode::Kind::Array:
+        node.MakeArray();
+        node.ReserveChildren(source.ChildCount());
+        break;
+    case JSONNode::Kind::Null:
+        break;
     }
-    return true;
-}
-
-bool JSONTreeBuilder::String(const char *text, unsigned length, bool /*copy*/)
-{
-    NextValue().SetStringValue(QString::fromUtf8(text, qsizetype(length)));
-    return true;
-}
-
-bool JSONTreeBuilder::StartObject()
-{
-    open.push_back(pending.size());
-    NextValue().MakeObject();
-    return true;
-}
-
-bool JSONTreeBuilder::Key(const char *text, unsigned length, bool /*copy*/)
-{
-    pendingName = Name(std::string_view(text, length));
-    return true;
-}
-
-bool JSONTreeBuilder::EndObject(unsigned memberCount)
-{
-    return Close(memberCount);
-}
-
-bool JSONTreeBuilder::StartArray()
-{
-    open.push_back(pending.size());
-    NextValue().MakeArray();
-    return true;
-}
-
-bool JSONTreeBuilder::EndArray(unsigned elementCount)
-{
-    return Close(elementCount);
-}
-
-bool JSONTreeBuilder::Close(std::size_t childCount)
-{
-    const std::size_t container = open.back();
-    open.pop_back();
-    const auto first = pending.begin() + std::ptrdiff_t(container + 1);
-    std::vector<JSONNode> &children = pending[container].children;
-    children.reserve(childCount);
-    children.insert(children.end(), std::make_move_iterator(first),
-                    std::make_move_iterator(pending.end()));
-    pending.erase(first, pending.end());
-    return true;
 }
 
 QString JSONTreeBuilder::Name(std::string_view utf8)

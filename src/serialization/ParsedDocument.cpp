@@ -1,6 +1,5 @@
 #include "ParsedDocument.h"
 
-#include "JSONTreeBuilder.h"
 #include "NumberText.h"
 #include "orlenta/serialization/JSONParseException.h"
 
@@ -13,9 +12,10 @@ namespace JSONSerialization {
 namespace {
 
 constexpr std::size_t blockSize = 4096;
-// The flags of JSONNode::Parse, and the text parsed in place: strings are decoded into the copy
-// and stay there.
-constexpr unsigned iterativeFlags = JSONTreeBuilder::ParseFlags | rapidjson::kParseInsituFlag;
+// Numbers arrive as their text, which NumberText reads exactly; nesting costs heap, not stack;
+// the text is parsed in place, so strings are decoded into the copy and stay there.
+constexpr unsigned iterativeFlags = rapidjson::kParseNumbersAsStringsFlag |
+                                    rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
 constexpr unsigned recursiveFlags = iterativeFlags & ~unsigned(rapidjson::kParseIterativeFlag);
 // How deep the recursive parser may nest on the call stack, far below any thread's stack size.
 constexpr std::size_t recursionLimit = 128;
@@ -25,9 +25,9 @@ constexpr std::size_t recursionLimit = 128;
 const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
 {
     // RapidJSON's recursive parser is the faster one, but it nests on the call stack: it takes
-    // the texts nested no deeper than recursionLimit. The iterative parser, as JSONNode::Parse
-    // uses it, parses again what the other one did not take, so that a malformed text fails
-    // with its error.
+    // the texts nested no deeper than recursionLimit. The iterative parser parses again what
+    // the other one did not take, so that any depth is read and a malformed text fails with
+    // the iterative parser's error whichever way it was met first.
     depthLimit = recursionLimit;
     if (!Run<recursiveFlags>(json).IsError()) {
         return top;
@@ -158,15 +158,15 @@ ParsedNode *ParsedDocument::Place(std::size_t count)
 {
     // The blocks of earlier texts are taken again in turn; one too small for a long run of
     // children is passed over.
-    while (currentBlock < blocks.size() && used + count > blocks[currentBlock].size) {
+    while (currentBlock < blocks.size() && used + count > blocks[currentBlock].size()) {
         ++currentBlock;
         used = 0;
     }
     if (currentBlock == blocks.size()) {
         const std::size_t size = std::max(count, blockSize);
-        blocks.push_back({std::make_unique<ParsedNode[]>(size), size});
+        blocks.emplace_back(size);
     }
-    ParsedNode *placed = blocks[currentBlock].nodes.get() + used;
+    ParsedNode *placed = blocks[currentBlock].data() + used;
     used += count;
     return placed;
 }

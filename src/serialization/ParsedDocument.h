@@ -3,7 +3,6 @@
 #include "ParsedNode.h"
 
 #include <QByteArrayView>
-#include <memory>
 #include <rapidjson/reader.h>
 #include <vector>
 
@@ -40,12 +39,6 @@ public:
     bool EndArray(unsigned elementCount);
 
 private:
-    struct Block
-    {
-        std::unique_ptr<ParsedNode[]> nodes;
-        std::size_t size;
-    };
-
     // Parses the text with the flags into this document; a text with more after its value
     // fails as one with other trailing text does.
     template <unsigned Flags> rapidjson::ParseResult Run(QByteArrayView json);
@@ -62,7 +55,7 @@ private:
     // Containers may not nest deeper: the parse stops there.
     std::size_t depthLimit = 0;
     std::string_view pendingName;
-    std::vector<Block> blocks;
+    std::vector<std::vector<ParsedNode>> blocks;
     // The block that Place takes from and how much of it is taken.
     std::size_t currentBlock = 0;
     std::size_t used = 0;

@@ -17,6 +17,7 @@ public:
     // Whether the node's name is name, compared as JSONNode compares its QString name.
     bool HasName(QStringView other, Qt::CaseSensitivity sensitivity) const;
     QString Name() const;
+    std::string_view Utf8Name() const { return name; }
 
     qsizetype ChildCount() const { return qsizetype(Children().size()); }
     // nullptr when out of range.

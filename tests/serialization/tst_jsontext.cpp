@@ -15,29 +15,6 @@
 
 using namespace JSONSerialization;
 
-namespace Fixture {
-
-// One of each fixture class, so that one document reaches every kind of member.
-class Document : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(Fixture::Values *Values MEMBER values)
-    Q_PROPERTY(Fixture::Arrays *Arrays MEMBER arrays)
-    Q_PROPERTY(Fixture::Holder *Holder MEMBER holder)
-    Q_PROPERTY(Fixture::Node *Node MEMBER node)
-    Q_CLASSINFO("SerializeRequired:Holder", "")
-
-public:
-    Q_INVOKABLE Document() = default;
-
-    Values *values = nullptr;
-    Arrays *arrays = nullptr;
-    Holder *holder = nullptr;
-    Node *node = nullptr;
-};
-
-} // namespace Fixture
-
 namespace {
 
 using Fixture::Document;
