@@ -29,6 +29,7 @@ template <typename... Functions> struct Cases : Functions...
 {
     using Functions::operator()...;
 };
+template <typename... Functions> Cases(Functions...) -> Cases<Functions...>;
 
 } // namespace
 

@@ -85,7 +85,7 @@ template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, con
         const qsizetype index = member.IndexOf(memberName, next, Qt::CaseInsensitive);
         if (index >= 0) {
             next = index + 1;
-            ReadMember(*object, property, descriptor, item.Name(), *member.Child(index));
+            ReadMember(*object, item, descriptor, *member.Child(index));
         } else if (throwIfMissing || descriptor.Required()) {
             throw SerializationException(SerializationException::Error::MissingProperty,
                                          item.Name(), path.ToString(), {property.Name()});
@@ -96,18 +96,18 @@ template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, con
 }
 
 template <typename Node>
-void ObjectReader<Node>::ReadMember(QObject &object, const PropertyInfo &property,
-                                    const Cache::PropertyDescriptor &descriptor,
-                                    const QString &className, const Node &member)
+void ObjectReader<Node>::ReadMember(QObject &object, const Cache::CacheItem &item,
+                                    const Cache::PropertyDescriptor &descriptor, const Node &member)
 {
+    const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
     const TypeInfo &type = property.PropertyType();
     if (const ValueKindRule *rule = ValueKindRule::For(type)) {
-        rule->template From<Node>().ReadProperty(object, property.MetaProperty(), type, member,
+        rule->template From<Node>().ReadProperty(object, item.MetaIndex(descriptor), type, member,
                                                  context);
     } else if (type.IsArray()) {
         ReadArray(object, property, descriptor, member);
     } else if (type.IsClass()) {
-        ReadObject(object, property, descriptor.Polymorphic(), className, member);
+        ReadObject(object, property, descriptor.Polymorphic(), item.Name(), member);
     }
 }
 

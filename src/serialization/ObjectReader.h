@@ -30,9 +30,8 @@ public:
 
 private:
     void ReadClass(QObject *object, const Node &member);
-    void ReadMember(QObject &object, const PropertyInfo &property,
-                    const Cache::PropertyDescriptor &descriptor, const QString &className,
-                    const Node &member);
+    void ReadMember(QObject &object, const Cache::CacheItem &item,
+                    const Cache::PropertyDescriptor &descriptor, const Node &member);
     void ReadObject(QObject &object, const PropertyInfo &property, bool polymorphic,
                     const QString &className, const Node &member);
     void ReadArray(QObject &object, const PropertyInfo &property,

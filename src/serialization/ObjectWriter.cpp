@@ -48,19 +48,20 @@ void ObjectWriter::WriteClass(const QObject *object, bool withClassInfo)
         const QString &memberName = item.MemberName(descriptor);
         sink.Member(memberName);
         path.EnterMember(memberName);
-        WriteMember(*object, property, descriptor);
+        WriteMember(*object, item, descriptor);
         path.Leave();
     }
     sink.EndObject();
     path.LeaveObject();
 }
 
-void ObjectWriter::WriteMember(const QObject &object, const PropertyInfo &property,
+void ObjectWriter::WriteMember(const QObject &object, const Cache::CacheItem &item,
                                const Cache::PropertyDescriptor &descriptor)
 {
+    const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
     const TypeInfo &type = property.PropertyType();
     if (const ValueKindRule *rule = ValueKindRule::For(type)) {
-        rule->WriteProperty(object, property.MetaProperty(), type, sink);
+        rule->WriteProperty(object, item.MetaIndex(descriptor), type, sink);
     } else if (type.IsArray()) {
         WriteArray(object, property, descriptor);
     } else if (type.IsClass()) {

@@ -10,6 +10,7 @@ class DocumentSink;
 class PropertyInfo;
 
 namespace Cache {
+class CacheItem;
 class PropertyDescriptor;
 class TypeCache;
 } // namespace Cache
@@ -28,7 +29,7 @@ private:
     // The object's members as the current member's value; with class info, a "ClassType"
     // member first.
     void WriteClass(const QObject *object, bool withClassInfo);
-    void WriteMember(const QObject &object, const PropertyInfo &property,
+    void WriteMember(const QObject &object, const Cache::CacheItem &item,
                      const Cache::PropertyDescriptor &descriptor);
     void WriteArray(const QObject &object, const PropertyInfo &property,
                     const Cache::PropertyDescriptor &descriptor);

@@ -30,10 +30,10 @@ public:
     static bool Default() { return false; }
     bool Null();
     bool Bool(bool value);
-    bool RawNumber(const char *text, unsigned length, bool copy);
-    bool String(const char *text, unsigned length, bool copy);
+    bool RawNumber(const char *number, unsigned length, bool copy);
+    bool String(const char *string, unsigned length, bool copy);
     bool StartObject();
-    bool Key(const char *text, unsigned length, bool copy);
+    bool Key(const char *key, unsigned length, bool copy);
     bool EndObject(unsigned memberCount);
     bool StartArray();
     bool EndArray(unsigned elementCount);

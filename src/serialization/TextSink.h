@@ -20,9 +20,9 @@ public:
     {
         FinishMember();
         // An object is opened by its first member: one without any is null.
-        if (!opened.back()) {
+        if (opened.back() == 0) {
             writer.StartObject();
-            opened.back() = true;
+            opened.back() = 1;
         }
         const std::string_view utf8 = encoder.Encode(name);
         writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
@@ -32,13 +32,13 @@ public:
     void StartObject(qsizetype /*memberCount*/) override
     {
         awaitingValue = false;
-        opened.push_back(false);
+        opened.push_back(0);
     }
 
     void EndObject() override
     {
         FinishMember();
-        if (opened.back()) {
+        if (opened.back() != 0) {
             writer.EndObject();
         } else {
             writer.Null();
@@ -89,7 +89,7 @@ private:
     Writer &writer;
     TextEncoder encoder;
     // Per open object, whether its first member has opened it in the text.
-    std::vector<bool> opened;
+    std::vector<char> opened;
     bool awaitingValue = false;
 };
 

@@ -20,24 +20,23 @@ namespace {
 
 // The property's value in its own type, as QMetaProperty::read and write pass it on without the
 // QVariant around it.
-void ReadTyped(const QObject &object, const QMetaProperty &property, void *value)
+void ReadTyped(const QObject &object, int propertyIndex, void *value)
 {
     int status = -1;
     std::array<void *, 3> arguments{value, nullptr, &status};
     // Reading changes nothing; Qt's own QMetaProperty::read casts the same way.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
-    QMetaObject::metacall(const_cast<QObject *>(&object), QMetaObject::ReadProperty,
-                          property.propertyIndex(), arguments.data());
+    QMetaObject::metacall(const_cast<QObject *>(&object), QMetaObject::ReadProperty, propertyIndex,
+                          arguments.data());
 }
 
-void WriteTyped(QObject &object, const QMetaProperty &property, const void *value)
+void WriteTyped(QObject &object, int propertyIndex, const void *value)
 {
     int status = -1;
     int flags = 0;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the callee only reads the value.
     std::array<void *, 4> arguments{const_cast<void *>(value), nullptr, &status, &flags};
-    QMetaObject::metacall(&object, QMetaObject::WriteProperty, property.propertyIndex(),
-                          arguments.data());
+    QMetaObject::metacall(&object, QMetaObject::WriteProperty, propertyIndex, arguments.data());
 }
 
 // Each kind's value into a document and back out of a node. Read takes the declared type and the
@@ -210,10 +209,10 @@ template <typename Kind, typename Node> constexpr ValueKindRule::Reading<Node> R
 {
     using Type = typename Kind::Type;
     return {
-        [](QObject &object, const QMetaProperty &property, const TypeInfo &type, const Node &node,
+        [](QObject &object, int propertyIndex, const TypeInfo &type, const Node &node,
            ReadingContext &context) {
             const Type value = Kind::Read(node, type, context);
-            WriteTyped(object, property, &value);
+            WriteTyped(object, propertyIndex, &value);
         },
         [](const QMetaSequence &list, void *container, const TypeInfo &type, const Node &node,
            ReadingContext &context) {
@@ -227,10 +226,9 @@ template <typename Kind> constexpr ValueKindRule RuleOf()
 {
     using Type = typename Kind::Type;
     return {
-        [](const QObject &object, const QMetaProperty &property, const TypeInfo &type,
-           DocumentSink &sink) {
+        [](const QObject &object, int propertyIndex, const TypeInfo &type, DocumentSink &sink) {
             Type value{};
-            ReadTyped(object, property, &value);
+            ReadTyped(object, propertyIndex, &value);
             Kind::Write(sink, value, type);
         },
         [](const QMetaSequence &list, const void *container, qsizetype index, const TypeInfo &type,

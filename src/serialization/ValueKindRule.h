@@ -2,7 +2,6 @@
 
 #include "orlenta/serialization/TypeInfo.h"
 
-#include <QMetaProperty>
 #include <QMetaSequence>
 #include <type_traits>
 
@@ -30,7 +29,7 @@ public:
     // cannot hold.
     template <typename Node> struct Reading
     {
-        void (*ReadProperty)(QObject &object, const QMetaProperty &property, const TypeInfo &type,
+        void (*ReadProperty)(QObject &object, int propertyIndex, const TypeInfo &type,
                              const Node &node, ReadingContext &context);
         void (*AppendElement)(const QMetaSequence &list, void *container, const TypeInfo &type,
                               const Node &node, ReadingContext &context);
@@ -45,8 +44,9 @@ public:
         }
     }
 
-    void (*WriteProperty)(const QObject &object, const QMetaProperty &property,
-                          const TypeInfo &type, DocumentSink &sink);
+    // The property by its index among all of the object's class (QMetaProperty::propertyIndex).
+    void (*WriteProperty)(const QObject &object, int propertyIndex, const TypeInfo &type,
+                          DocumentSink &sink);
     void (*WriteElement)(const QMetaSequence &list, const void *container, qsizetype index,
                          const TypeInfo &type, DocumentSink &sink);
     Reading<JSONNode> fromTree;
