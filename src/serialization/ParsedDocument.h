@@ -8,10 +8,11 @@
 
 namespace JSONSerialization {
 
-// A JSON text parsed for reading objects from it: the document JSONNode::Parse makes, without
-// a heap block per node and per name. The text is copied once and decoded in place, names and
-// texts stay in it, and the children of each container lie side by side in large blocks. The
-// memory stays for the next text, so that reading many documents does not ask the heap again.
+// A parsed JSON text, which the serializer's text reader reads objects from and JSONNode::Parse
+// grows its tree from, without a heap block per node and per name. The text is copied once and
+// decoded in place, names and texts stay in it, and the children of each container lie side by
+// side in large blocks. The memory stays for the next text, so that reading many documents does
+// not ask the heap again.
 class ParsedDocument : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ParsedDocument>
 {
 public:
@@ -22,8 +23,9 @@ public:
     ParsedDocument &operator=(ParsedDocument &&) = delete;
     ~ParsedDocument() = default;
 
-    // The top node of a UTF-8 JSON text, valid until the next Parse; throws JSONParseException
-    // where JSONNode::Parse does.
+    // The top node of a UTF-8 JSON text, valid until the next Parse. Throws JSONParseException
+    // with the byte offset for a malformed text, also for one with a zero byte or any other
+    // text after its value.
     const ParsedNode &Parse(QByteArrayView json);
 
     // The events of RapidJSON's SAX reader.

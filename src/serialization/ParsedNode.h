@@ -14,7 +14,8 @@ class ParsedNode
 {
 public:
     JSONNode::Kind Type() const { return kind; }
-    // Whether the node's name is name, compared as JSONNode compares its QString name.
+    // Whether the node is named other, compared as the QString JSONNode::Parse makes of the
+    // name compares.
     bool HasName(QStringView other, Qt::CaseSensitivity sensitivity) const;
     QString Name() const;
     std::string_view Utf8Name() const { return name; }
