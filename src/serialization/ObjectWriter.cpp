@@ -44,7 +44,6 @@ void ObjectWriter::WriteClass(const QObject *object, bool withClassInfo)
                                      path.ToString());
     }
     for (const Cache::PropertyDescriptor &descriptor : item.UsedProperties()) {
-        const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
         const QString &memberName = item.MemberName(descriptor);
         sink.Member(memberName);
         path.EnterMember(memberName);
