@@ -52,15 +52,14 @@ void JSONTreeBuilder::Fill(JSONNode &node, const ParsedNode &source)
         break;
     case JSONNode::Kind::Object:
         node.MakeObject();
-        node.ReserveChildren(source.ChildCount());
         break;
     case JSONNode::Kind::Array:
         node.MakeArray();
-        node.ReserveChildren(source.ChildCount());
         break;
     case JSONNode::Kind::Null:
         break;
     }
+    node.ReserveChildren(source.ChildCount());
 }
 
 QString JSONTreeBuilder::Name(std::string_view utf8)

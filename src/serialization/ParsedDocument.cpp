@@ -107,12 +107,7 @@ bool ParsedDocument::String(const char *string, unsigned length, bool /*copy*/)
 
 bool ParsedDocument::StartObject()
 {
-    if (open.size() == depthLimit) {
-        return false;
-    }
-    open.push_back(pending.size());
-    NextValue(JSONNode::Kind::Object);
-    return true;
+    return Open(JSONNode::Kind::Object);
 }
 
 bool ParsedDocument::Key(const char *key, unsigned length, bool /*copy*/)
@@ -128,17 +123,22 @@ bool ParsedDocument::EndObject(unsigned /*memberCount*/)
 
 bool ParsedDocument::StartArray()
 {
-    if (open.size() == depthLimit) {
-        return false;
-    }
-    open.push_back(pending.size());
-    NextValue(JSONNode::Kind::Array);
-    return true;
+    return Open(JSONNode::Kind::Array);
 }
 
 bool ParsedDocument::EndArray(unsigned /*elementCount*/)
 {
     return Close();
+}
+
+bool ParsedDocument::Open(JSONNode::Kind kind)
+{
+    if (open.size() == depthLimit) {
+        return false;
+    }
+    open.push_back(pending.size());
+    NextValue(kind);
+    return true;
 }
 
 bool ParsedDocument::Close()

@@ -45,6 +45,8 @@ private:
     // fails as one with other trailing text does.
     template <unsigned Flags> rapidjson::ParseResult Run(QByteArrayView json);
     ParsedNode &NextValue(JSONNode::Kind kind);
+    // A container begins, or the parse stops when it would nest beyond depthLimit.
+    bool Open(JSONNode::Kind kind);
     bool Close();
     // Room for count nodes side by side that stays where it is until the next Parse.
     ParsedNode *Place(std::size_t count);
