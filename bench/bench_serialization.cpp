@@ -188,7 +188,7 @@ const Batch &Orders()
 
 QByteArray Ours(JSONSerializer &serializer)
 {
-    return serializer.Serialize(&Orders(), QStringLiteral("Batch")).ToString();
+    return serializer.SerializeToJson(&Orders(), QStringLiteral("Batch"));
 }
 
 // What a Qt developer writes by hand: QJsonObject per object. It can neither repeat a name nor
@@ -364,7 +364,7 @@ void SerializeRapidJson(benchmark::State &state)
     Measure(state, [&literal] { return literal.Write(); });
 }
 
-// Where our time goes: the node tree alone, without the text.
+// The node tree API, which the text path skips: Serialize's tree alone, without the text.
 void TreeOnlyOurs(benchmark::State &state)
 {
     JSONSerializer serializer;
@@ -381,7 +381,7 @@ void TreeOnlyOurs(benchmark::State &state)
 std::unique_ptr<Batch> ReadOurs(JSONSerializer &serializer, const QByteArray &json)
 {
     auto batch = std::make_unique<Batch>();
-    serializer.DeSerialize(batch.get(), QStringLiteral("Batch"), JSONNode::Parse(json));
+    serializer.DeSerializeFromJson(batch.get(), QStringLiteral("Batch"), json);
     return batch;
 }
 
@@ -599,7 +599,7 @@ void DeSerializeRapidJson(benchmark::State &state)
     MeasureReading(state, json, QStringLiteral("Batch"), json, [&] { return reader.Read(json); });
 }
 
-// Where our reading time goes: filling the objects from a parsed tree, without the parse.
+// The node tree API: DeSerialize from a tree parsed beforehand, without the parse.
 void DeSerializeTreeOnlyOurs(benchmark::State &state)
 {
     JSONSerializer serializer;
@@ -630,7 +630,7 @@ const Scene &Points()
 
 QByteArray PointsOurs(JSONSerializer &serializer)
 {
-    return serializer.Serialize(&Points(), QStringLiteral("Scene")).ToString();
+    return serializer.SerializeToJson(&Points(), QStringLiteral("Scene"));
 }
 
 QByteArray PointsLiteral()
@@ -788,7 +788,7 @@ void DeSerializePointsOurs(benchmark::State &state)
     const QByteArray json = PointsOurs(serializer);
     MeasureReading(state, json, QStringLiteral("Scene"), json, [&] {
         auto scene = std::make_unique<Scene>();
-        serializer.DeSerialize(scene.get(), QStringLiteral("Scene"), JSONNode::Parse(json));
+        serializer.DeSerializeFromJson(scene.get(), QStringLiteral("Scene"), json);
         return scene;
     });
 }

@@ -67,6 +67,7 @@ void CacheItem::AddClass(const TypeInfo &classType)
     bool sortNeeded = false;
     for (qsizetype index = 0; index < properties.size(); ++index) {
         const PropertyInfo &property = properties[index];
+        metaIndices.push_back(property.MetaProperty().propertyIndex());
         if (!property.IsPublic() || !property.CanRead() || !property.CanWrite()) {
             continue;
         }
@@ -82,12 +83,6 @@ void CacheItem::AddClass(const TypeInfo &classType)
     if (sortNeeded) {
         std::stable_sort(usedProperties.begin(), usedProperties.end(), PropertyComparer());
     }
-}
-
-const QString &CacheItem::MemberName(const PropertyDescriptor &descriptor) const
-{
-    return descriptor.PropertyRename().isEmpty() ? properties[descriptor.PropertyIndex()].Name()
-                                                 : descriptor.PropertyRename();
 }
 
 } // namespace JSONSerialization::Cache

@@ -34,7 +34,16 @@ public:
     // position, so it is kept instead of being fetched for every object.
     const QList<PropertyInfo> &Properties() const { return properties; }
     // The member name of a used property: its rename, or the property's own name.
-    const QString &MemberName(const PropertyDescriptor &descriptor) const;
+    const QString &MemberName(const PropertyDescriptor &descriptor) const
+    {
+        return descriptor.PropertyRename().isEmpty() ? properties[descriptor.PropertyIndex()].Name()
+                                                     : descriptor.PropertyRename();
+    }
+    // The property's index among all of the class's (QMetaProperty::propertyIndex), found once.
+    int MetaIndex(const PropertyDescriptor &descriptor) const
+    {
+        return metaIndices[std::size_t(descriptor.PropertyIndex())];
+    }
 
     void AddClass(const TypeInfo &classType);
     bool IsSerializable() const { return defaultConstructor.has_value(); }
@@ -44,6 +53,7 @@ private:
     std::vector<PropertyDescriptor> usedProperties;
     TypeInfo type;
     QList<PropertyInfo> properties;
+    std::vector<int> metaIndices;
     std::optional<ConstructorInfo> defaultConstructor;
 };
 

@@ -6,28 +6,9 @@
 
 namespace JSONSerialization {
 
-namespace {
-constexpr qsizetype notAnElement = -1;
-}
-
 GraphPath::GraphPath(QStringView rootName)
 {
     EnterMember(rootName);
-}
-
-void GraphPath::EnterMember(QStringView name)
-{
-    steps.push_back({name, notAnElement});
-}
-
-void GraphPath::EnterElement(QStringView name, qsizetype index)
-{
-    steps.push_back({name, index});
-}
-
-void GraphPath::Leave()
-{
-    steps.pop_back();
 }
 
 void GraphPath::EnterObject(const QObject &object, const QString &className)
@@ -41,11 +22,6 @@ void GraphPath::EnterObject(const QObject &object, const QString &className)
         throw SerializationException(SerializationException::Error::TooDeep, className, ToString(),
                                      {QString::number(MaximumDepth), className});
     }
-}
-
-void GraphPath::LeaveObject()
-{
-    objects.pop_back();
 }
 
 std::invalid_argument GraphPath::NilObject() const

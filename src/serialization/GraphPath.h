@@ -21,15 +21,16 @@ public:
     // The names must outlive the path.
     explicit GraphPath(QStringView rootName);
 
-    void EnterMember(QStringView name);
-    void EnterElement(QStringView name, qsizetype index);
-    void Leave();
+    // Inline: both walks step in and out once per member.
+    void EnterMember(QStringView name) { steps.push_back({name, notAnElement}); }
+    void EnterElement(QStringView name, qsizetype index) { steps.push_back({name, index}); }
+    void Leave() { steps.pop_back(); }
 
     // Both directions recurse once per nested object, so both stop an endless or very deep
     // graph (or document) long before the end of the stack: throws SerializationException
     // (Cycle) when the object is open already, and (TooDeep) beyond MaximumDepth.
     void EnterObject(const QObject &object, const QString &className);
-    void LeaveObject();
+    void LeaveObject() { objects.pop_back(); }
 
     // For a nil object where an object must be.
     std::invalid_argument NilObject() const;
@@ -38,6 +39,8 @@ public:
     QString ToString() const;
 
 private:
+    static constexpr qsizetype notAnElement = -1;
+
     struct Step
     {
         QStringView name;

@@ -1,42 +1,18 @@
 #include "orlenta/serialization/JSONNode.h"
 
 #include "JSONTreeBuilder.h"
-#include "orlenta/serialization/JSONParseException.h"
+#include "NodeScalar.h"
+#include "ParsedDocument.h"
+#include "TextEncoder.h"
 
-#include <QLocale>
-#include <QStringEncoder>
-#include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <limits>
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
-#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 namespace JSONSerialization {
 
 namespace {
-
-// Texts are encoded into one reused buffer before RapidJSON escapes them: its own UTF-16
-// transcoder stops at a lone surrogate and leaves a broken document, where the encoder
-// writes a replacement character.
-class TextEncoder
-{
-public:
-    std::string_view Encode(const QString &text)
-    {
-        buffer.resize(std::size_t(encoder.requiredSpace(text.size())));
-        const char *end = encoder.appendToBuffer(buffer.data(), text);
-        return {buffer.data(), std::size_t(end - buffer.data())};
-    }
-
-private:
-    QStringEncoder encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
-    std::string buffer;
-};
 
 template <typename Writer>
 void WriteString(Writer &writer, TextEncoder &encoder, const QString &text)
@@ -123,22 +99,6 @@ template <typename Writer> void WriteTree(Writer &writer, const JSONNode &top)
     }
 }
 
-qint64 Truncated(double value)
-{
-    // Out-of-range conversions are undefined; saturate instead, NaN gives 0.
-    constexpr double limit = 9223372036854775808.0;
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= limit) {
-        return std::numeric_limits<qint64>::max();
-    }
-    if (value < -limit) {
-        return std::numeric_limits<qint64>::min();
-    }
-    return qint64(value);
-}
-
 } // namespace
 
 JSONNode::JSONNode(QString nodeName) : name(std::move(nodeName)) {}
@@ -165,22 +125,8 @@ JSONNode::~JSONNode()
 
 JSONNode JSONNode::Parse(QByteArrayView json)
 {
-    JSONTreeBuilder builder;
-    rapidjson::MemoryStream stream(json.data(), std::size_t(json.size()));
-    rapidjson::Reader reader;
-    const rapidjson::ParseResult result =
-        reader.Parse<JSONTreeBuilder::ParseFlags>(stream, builder);
-    if (result.IsError()) {
-        throw JSONParseException(rapidjson::GetParseError_En(result.Code()), result.Offset());
-    }
-    // The stream answers a zero byte as its end, so the reader stops at one that follows the
-    // value: whatever is left is trailing text.
-    if (stream.Tell() != std::size_t(json.size())) {
-        throw JSONParseException(
-            rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular),
-            stream.Tell());
-    }
-    return builder.Result();
+    ParsedDocument document;
+    return JSONTreeBuilder().Build(document.Parse(json));
 }
 
 QByteArray JSONNode::ToString(Format format) const
@@ -290,66 +236,22 @@ void JSONNode::Assign(Kind newKind, Scalar newValue)
 
 QString JSONNode::StringValue() const
 {
-    switch (kind) {
-    case Kind::String:
-        return std::get<QString>(value);
-    case Kind::Integer:
-        return QString::number(std::get<qint64>(value));
-    case Kind::Double:
-        return QString::number(std::get<double>(value), 'g', QLocale::FloatingPointShortest);
-    case Kind::Boolean:
-        return std::get<bool>(value) ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return {};
-    }
+    return NodeScalar::Text(value);
 }
 
 qint64 JSONNode::IntegerValue() const
 {
-    switch (kind) {
-    case Kind::String:
-        return std::get<QString>(value).trimmed().toLongLong();
-    case Kind::Integer:
-        return std::get<qint64>(value);
-    case Kind::Double:
-        return Truncated(std::get<double>(value));
-    case Kind::Boolean:
-        return std::get<bool>(value) ? 1 : 0;
-    default:
-        return 0;
-    }
+    return NodeScalar::Integer(value);
 }
 
 double JSONNode::DoubleValue() const
 {
-    switch (kind) {
-    case Kind::String:
-        return std::get<QString>(value).trimmed().toDouble();
-    case Kind::Integer:
-        return double(std::get<qint64>(value));
-    case Kind::Double:
-        return std::get<double>(value);
-    case Kind::Boolean:
-        return std::get<bool>(value) ? 1.0 : 0.0;
-    default:
-        return 0.0;
-    }
+    return NodeScalar::Real(value);
 }
 
 bool JSONNode::BooleanValue() const
 {
-    switch (kind) {
-    case Kind::String:
-        return std::get<QString>(value).compare(u"true", Qt::CaseInsensitive) == 0;
-    case Kind::Integer:
-        return std::get<qint64>(value) != 0;
-    case Kind::Double:
-        return std::get<double>(value) != 0.0;
-    case Kind::Boolean:
-        return std::get<bool>(value);
-    default:
-        return false;
-    }
+    return NodeScalar::Boolean(value);
 }
 
 } // namespace JSONSerialization

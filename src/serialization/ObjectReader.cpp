@@ -1,5 +1,6 @@
 #include "ObjectReader.h"
 
+#include "ParsedNode.h"
 #include "TypeCache.h"
 #include "ValueKindRule.h"
 #include "orlenta/serialization/JSONNode.h"
@@ -26,24 +27,37 @@ QObject *NewChild(const Cache::CacheItem &item, QObject &parent, const GraphPath
     return instance.release();
 }
 
+bool HasName(const JSONNode &node, QStringView name)
+{
+    return node.Name().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+bool HasName(const ParsedNode &node, QStringView name)
+{
+    return node.HasName(name, Qt::CaseInsensitive);
+}
+
 } // namespace
 
-ObjectReader::ObjectReader(Cache::TypeCache &typeCache, bool throwIfMissingProperty,
-                           QStringView rootName, std::optional<QStringConverter::Encoding> encoding)
+template <typename Node>
+ObjectReader<Node>::ObjectReader(Cache::TypeCache &typeCache, bool throwIfMissingProperty,
+                                 QStringView rootName,
+                                 std::optional<QStringConverter::Encoding> encoding)
     : cache(typeCache), throwIfMissing(throwIfMissingProperty), context(rootName, encoding)
 {}
 
-void ObjectReader::ReadRoot(QObject *object, const QString &rootName, const JSONNode &node)
+template <typename Node>
+void ObjectReader<Node>::ReadRoot(QObject *object, const QString &rootName, const Node &node)
 {
     if (object == nullptr) {
         throw context.Path().NilObject();
     }
-    const JSONNode *root = node.Child(0);
+    const Node *root = node.Child(0);
     if (root == nullptr) {
         throw std::invalid_argument("Document without a root node, expected " +
                                     rootName.toStdString());
     }
-    if (root->Name().compare(rootName, Qt::CaseInsensitive) != 0) {
+    if (!HasName(*root, rootName)) {
         throw SerializationException(SerializationException::Error::WrongRoot,
                                      TypeInfo::FromObject(*object).Name(), {},
                                      {rootName, root->Name()});
@@ -51,7 +65,7 @@ void ObjectReader::ReadRoot(QObject *object, const QString &rootName, const JSON
     ReadClass(object, *root);
 }
 
-void ObjectReader::ReadClass(QObject *object, const JSONNode &member)
+template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, const Node &member)
 {
     GraphPath &path = context.Path();
     if (object == nullptr) {
@@ -71,7 +85,7 @@ void ObjectReader::ReadClass(QObject *object, const JSONNode &member)
         const qsizetype index = member.IndexOf(memberName, next, Qt::CaseInsensitive);
         if (index >= 0) {
             next = index + 1;
-            ReadMember(*object, property, descriptor, item.Name(), *member.Child(index));
+            ReadMember(*object, item, descriptor, *member.Child(index));
         } else if (throwIfMissing || descriptor.Required()) {
             throw SerializationException(SerializationException::Error::MissingProperty,
                                          item.Name(), path.ToString(), {property.Name()});
@@ -81,22 +95,25 @@ void ObjectReader::ReadClass(QObject *object, const JSONNode &member)
     path.LeaveObject();
 }
 
-void ObjectReader::ReadMember(QObject &object, const PropertyInfo &property,
-                              const Cache::PropertyDescriptor &descriptor, const QString &className,
-                              const JSONNode &member)
+template <typename Node>
+void ObjectReader<Node>::ReadMember(QObject &object, const Cache::CacheItem &item,
+                                    const Cache::PropertyDescriptor &descriptor, const Node &member)
 {
+    const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
     const TypeInfo &type = property.PropertyType();
     if (const ValueKindRule *rule = ValueKindRule::For(type)) {
-        rule->ReadProperty(object, property.MetaProperty(), type, member, context);
+        rule->template From<Node>().ReadProperty(object, item.MetaIndex(descriptor), type, member,
+                                                 context);
     } else if (type.IsArray()) {
         ReadArray(object, property, descriptor, member);
     } else if (type.IsClass()) {
-        ReadObject(object, property, descriptor.Polymorphic(), className, member);
+        ReadObject(object, property, descriptor.Polymorphic(), item.Name(), member);
     }
 }
 
-void ObjectReader::ReadObject(QObject &object, const PropertyInfo &property, bool polymorphic,
-                              const QString &className, const JSONNode &member)
+template <typename Node>
+void ObjectReader<Node>::ReadObject(QObject &object, const PropertyInfo &property, bool polymorphic,
+                                    const QString &className, const Node &member)
 {
     // A nil object is written as a member without children; {} and null read the same.
     if (member.ChildCount() == 0) {
@@ -110,8 +127,9 @@ void ObjectReader::ReadObject(QObject &object, const PropertyInfo &property, boo
     ReadClass(property.Value(object).value<QObject *>(), member);
 }
 
-void ObjectReader::ReadArray(QObject &object, const PropertyInfo &property,
-                             const Cache::PropertyDescriptor &descriptor, const JSONNode &member)
+template <typename Node>
+void ObjectReader<Node>::ReadArray(QObject &object, const PropertyInfo &property,
+                                   const Cache::PropertyDescriptor &descriptor, const Node &member)
 {
     const TypeInfo elementType = property.PropertyType().GetElementType();
     const ValueKindRule *rule = ValueKindRule::For(elementType);
@@ -128,13 +146,14 @@ void ObjectReader::ReadArray(QObject &object, const PropertyInfo &property,
     try {
         qsizetype index = 0;
         for (qsizetype position = 0; position < member.ChildCount(); ++position) {
-            const JSONNode &child = *member.Child(position);
-            if (child.Name().compare(name, Qt::CaseInsensitive) != 0) {
+            const Node &child = *member.Child(position);
+            if (!HasName(child, name)) {
                 continue;
             }
             path.EnterElement(name, index++);
             if (rule != nullptr) {
-                rule->AppendElement(sequence, container, elementType, child, context);
+                rule->template From<Node>().AppendElement(sequence, container, elementType, child,
+                                                          context);
             } else {
                 const Cache::CacheItem &item = ClassToCreate(
                     elementType, descriptor.Polymorphic(), child, property.Name(), property.Name());
@@ -151,16 +170,17 @@ void ObjectReader::ReadArray(QObject &object, const PropertyInfo &property,
     property.SetValue(object, list);
 }
 
-const Cache::CacheItem &ObjectReader::ClassToCreate(const TypeInfo &declaredType, bool polymorphic,
-                                                    const JSONNode &member,
-                                                    const QString &className,
-                                                    const QString &propertyName)
+template <typename Node>
+const Cache::CacheItem &ObjectReader<Node>::ClassToCreate(const TypeInfo &declaredType,
+                                                          bool polymorphic, const Node &member,
+                                                          const QString &className,
+                                                          const QString &propertyName)
 {
     if (!polymorphic) {
         return cache.ItemFor(declaredType);
     }
     const GraphPath &path = context.Path();
-    const JSONNode *classType = member.Child(u"ClassType", Qt::CaseInsensitive);
+    const Node *classType = member.Child(u"ClassType", Qt::CaseInsensitive);
     const QString typeName = classType != nullptr ? classType->StringValue() : QString();
     if (typeName.isEmpty()) {
         throw SerializationException(SerializationException::Error::MissingClassType, className,
@@ -179,5 +199,8 @@ const Cache::CacheItem &ObjectReader::ClassToCreate(const TypeInfo &declaredType
     }
     return *item;
 }
+
+template class ObjectReader<JSONNode>;
+template class ObjectReader<ParsedNode>;
 
 } // namespace JSONSerialization

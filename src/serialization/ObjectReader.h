@@ -8,7 +8,6 @@ class QObject;
 
 namespace JSONSerialization {
 
-class JSONNode;
 class PropertyInfo;
 class TypeInfo;
 
@@ -18,30 +17,29 @@ class PropertyDescriptor;
 class TypeCache;
 } // namespace Cache
 
-// One DeSerialize call: fills an object from a document's node tree, creating the nested
-// objects it names.
-class ObjectReader
+// One DeSerialize call: fills an object from a document, a JSONNode tree or a ParsedDocument,
+// creating the nested objects it names.
+template <typename Node> class ObjectReader
 {
 public:
     ObjectReader(Cache::TypeCache &typeCache, bool throwIfMissingProperty, QStringView rootName,
                  std::optional<QStringConverter::Encoding> encoding);
 
     // The object from the document's first node, which must be named rootName.
-    void ReadRoot(QObject *object, const QString &rootName, const JSONNode &node);
+    void ReadRoot(QObject *object, const QString &rootName, const Node &node);
 
 private:
-    void ReadClass(QObject *object, const JSONNode &member);
-    void ReadMember(QObject &object, const PropertyInfo &property,
-                    const Cache::PropertyDescriptor &descriptor, const QString &className,
-                    const JSONNode &member);
+    void ReadClass(QObject *object, const Node &member);
+    void ReadMember(QObject &object, const Cache::CacheItem &item,
+                    const Cache::PropertyDescriptor &descriptor, const Node &member);
     void ReadObject(QObject &object, const PropertyInfo &property, bool polymorphic,
-                    const QString &className, const JSONNode &member);
+                    const QString &className, const Node &member);
     void ReadArray(QObject &object, const PropertyInfo &property,
-                   const Cache::PropertyDescriptor &descriptor, const JSONNode &member);
+                   const Cache::PropertyDescriptor &descriptor, const Node &member);
     // The class of an object to create for a member: the declared class, or the known class
     // that the member's "ClassType" names.
     const Cache::CacheItem &ClassToCreate(const TypeInfo &declaredType, bool polymorphic,
-                                          const JSONNode &member, const QString &className,
+                                          const Node &member, const QString &className,
                                           const QString &propertyName);
 
     Cache::TypeCache &cache;

@@ -1,62 +1,78 @@
 #include "ObjectWriter.h"
 
+#include "DocumentSink.h"
 #include "TypeCache.h"
 #include "ValueKindRule.h"
-#include "orlenta/serialization/JSONNode.h"
 #include "orlenta/serialization/SerializationException.h"
 
 #include <QSequentialIterable>
 
 namespace JSONSerialization {
 
-ObjectWriter::ObjectWriter(Cache::TypeCache &typeCache, QStringView rootName)
-    : cache(typeCache), path(rootName)
+ObjectWriter::ObjectWriter(Cache::TypeCache &typeCache, const QString &rootName,
+                           DocumentSink &documentSink)
+    : cache(typeCache), root(rootName), sink(documentSink), path(rootName)
 {}
 
-void ObjectWriter::WriteClass(const QObject *object, JSONNode &target, bool withClassInfo)
+void ObjectWriter::WriteDocument(const QObject *object)
+{
+    sink.StartObject(1);
+    // A nil object is refused before the root member is made.
+    if (object == nullptr) {
+        throw path.NilObject();
+    }
+    sink.Member(root);
+    WriteClass(object, false);
+    sink.EndObject();
+}
+
+void ObjectWriter::WriteClass(const QObject *object, bool withClassInfo)
 {
     if (object == nullptr) {
         throw path.NilObject();
     }
+    static const QString classTypeName = QStringLiteral("ClassType");
     const Cache::CacheItem &item = cache.ItemFor(*object);
     path.EnterObject(*object, item.Name());
-    target.ReserveChildren(qsizetype(item.UsedProperties().size()) + (withClassInfo ? 1 : 0));
+    sink.StartObject(qsizetype(item.UsedProperties().size()) + (withClassInfo ? 1 : 0));
     if (withClassInfo) {
-        target.AppendNode(QStringLiteral("ClassType")).SetStringValue(item.Name());
+        sink.Member(classTypeName);
+        sink.Text(item.Name());
     }
     if (!item.IsSerializable()) {
         throw SerializationException(SerializationException::Error::NotSerializable, item.Name(),
                                      path.ToString());
     }
     for (const Cache::PropertyDescriptor &descriptor : item.UsedProperties()) {
-        const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
         const QString &memberName = item.MemberName(descriptor);
-        JSONNode &member = target.AppendNode(memberName);
+        sink.Member(memberName);
         path.EnterMember(memberName);
-        WriteMember(*object, property, descriptor, member);
+        WriteMember(*object, item, descriptor);
         path.Leave();
     }
+    sink.EndObject();
     path.LeaveObject();
 }
 
-void ObjectWriter::WriteMember(const QObject &object, const PropertyInfo &property,
-                               const Cache::PropertyDescriptor &descriptor, JSONNode &member)
+void ObjectWriter::WriteMember(const QObject &object, const Cache::CacheItem &item,
+                               const Cache::PropertyDescriptor &descriptor)
 {
+    const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
     const TypeInfo &type = property.PropertyType();
     if (const ValueKindRule *rule = ValueKindRule::For(type)) {
-        rule->WriteProperty(object, property.MetaProperty(), type, member);
+        rule->WriteProperty(object, item.MetaIndex(descriptor), type, sink);
     } else if (type.IsArray()) {
-        WriteArray(object, property, descriptor, member);
+        WriteArray(object, property, descriptor);
     } else if (type.IsClass()) {
         // A nil object leaves the member empty; only array elements must not be nil.
         if (const auto *nested = property.Value(object).value<QObject *>()) {
-            WriteClass(nested, member, descriptor.Polymorphic());
+            WriteClass(nested, descriptor.Polymorphic());
         }
     }
 }
 
 void ObjectWriter::WriteArray(const QObject &object, const PropertyInfo &property,
-                              const Cache::PropertyDescriptor &descriptor, JSONNode &member)
+                              const Cache::PropertyDescriptor &descriptor)
 {
     const TypeInfo elementType = property.PropertyType().GetElementType();
     const ValueKindRule *rule = ValueKindRule::For(elementType);
@@ -68,19 +84,20 @@ void ObjectWriter::WriteArray(const QObject &object, const PropertyInfo &propert
     const void *container = list.constData();
     const qsizetype count = sequence.size(container);
     const QString &name = descriptor.ElementName();
-    member.ReserveChildren(count);
+    sink.StartObject(count);
     for (qsizetype index = 0; index < count; ++index) {
-        JSONNode &node = member.AppendNode(name);
+        sink.Member(name);
         if (rule != nullptr) {
-            rule->WriteElement(sequence, container, index, elementType, node);
+            rule->WriteElement(sequence, container, index, elementType, sink);
             continue;
         }
         QObject *element = nullptr;
         sequence.valueAtIndex(container, index, &element);
         path.EnterElement(name, index);
-        WriteClass(element, node, descriptor.Polymorphic());
+        WriteClass(element, descriptor.Polymorphic());
         path.Leave();
     }
+    sink.EndObject();
 }
 
 } // namespace JSONSerialization

@@ -3,34 +3,40 @@
 #include "GraphPath.h"
 
 class QObject;
-class QVariant;
 
 namespace JSONSerialization {
 
-class JSONNode;
+class DocumentSink;
 class PropertyInfo;
 
 namespace Cache {
+class CacheItem;
 class PropertyDescriptor;
 class TypeCache;
 } // namespace Cache
 
-// One walk of Serialize through an object graph, writing each object's members into a node.
+// One walk of Serialize through an object graph, sending each object's members to a sink.
 class ObjectWriter
 {
 public:
-    ObjectWriter(Cache::TypeCache &typeCache, QStringView rootName);
+    // The name must outlive the writer.
+    ObjectWriter(Cache::TypeCache &typeCache, const QString &rootName, DocumentSink &documentSink);
 
-    // The object's members into target; with class info, a "ClassType" member first.
-    void WriteClass(const QObject *object, JSONNode &target, bool withClassInfo);
+    // The document: one member, named by the root name, holding the object's members.
+    void WriteDocument(const QObject *object);
 
 private:
-    void WriteMember(const QObject &object, const PropertyInfo &property,
-                     const Cache::PropertyDescriptor &descriptor, JSONNode &member);
+    // The object's members as the current member's value; with class info, a "ClassType"
+    // member first.
+    void WriteClass(const QObject *object, bool withClassInfo);
+    void WriteMember(const QObject &object, const Cache::CacheItem &item,
+                     const Cache::PropertyDescriptor &descriptor);
     void WriteArray(const QObject &object, const PropertyInfo &property,
-                    const Cache::PropertyDescriptor &descriptor, JSONNode &member);
+                    const Cache::PropertyDescriptor &descriptor);
 
     Cache::TypeCache &cache;
+    const QString &root;
+    DocumentSink &sink;
     GraphPath path;
 };
 

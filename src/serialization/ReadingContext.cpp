@@ -1,7 +1,5 @@
 #include "ReadingContext.h"
 
-#include "orlenta/serialization/JSONNode.h"
-
 #include <stdexcept>
 
 namespace JSONSerialization {
@@ -13,14 +11,6 @@ ReadingContext::ReadingContext(QStringView rootName,
     if (encoding) {
         decoder.emplace(*encoding, QStringConverter::Flag::Stateless);
     }
-}
-
-QString ReadingContext::Text(const JSONNode &node)
-{
-    if (!decoder) {
-        return node.StringValue();
-    }
-    return decoder->decode(node.StringValue().toUtf8());
 }
 
 std::invalid_argument ReadingContext::Refusal(const std::string &reason) const

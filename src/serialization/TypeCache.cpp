@@ -6,18 +6,25 @@ namespace JSONSerialization::Cache {
 
 const CacheItem &TypeCache::ItemFor(const QObject &object)
 {
+    if (lastItem != nullptr && object.metaObject() == lastClass) {
+        return *lastItem;
+    }
     return ItemFor(TypeInfo::FromObject(object));
 }
 
 const CacheItem &TypeCache::ItemFor(const TypeInfo &classType)
 {
     const QMetaObject *metaObject = classType.MetaObject();
-    if (const CacheItem *known = byClass.value(metaObject)) {
-        return *known;
+    if (lastItem == nullptr || metaObject != lastClass) {
+        const CacheItem *item = byClass.value(metaObject);
+        if (item == nullptr) {
+            item = &FindOrBuild(classType);
+            byClass.insert(metaObject, item);
+        }
+        lastClass = metaObject;
+        lastItem = item;
     }
-    const CacheItem &item = FindOrBuild(classType);
-    byClass.insert(metaObject, &item);
-    return item;
+    return *lastItem;
 }
 
 void TypeCache::AddKnownClass(const TypeInfo &type)

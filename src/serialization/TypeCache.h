@@ -36,6 +36,9 @@ private:
     std::unordered_map<QString, std::unique_ptr<const CacheItem>> items;
     // The same items by meta-object, so that a known class is found without building its name.
     QHash<const QMetaObject *, const CacheItem *> byClass;
+    // The class met last: objects of one class tend to come in a row, as in a list.
+    const QMetaObject *lastClass = nullptr;
+    const CacheItem *lastItem = nullptr;
 };
 
 } // namespace JSONSerialization::Cache

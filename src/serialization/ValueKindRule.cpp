@@ -1,5 +1,7 @@
 #include "ValueKindRule.h"
 
+#include "DocumentSink.h"
+#include "ParsedNode.h"
 #include "ReadingContext.h"
 #include "orlenta/serialization/Currency.h"
 #include "orlenta/serialization/JSONNode.h"
@@ -18,36 +20,36 @@ namespace {
 
 // The property's value in its own type, as QMetaProperty::read and write pass it on without the
 // QVariant around it.
-void ReadTyped(const QObject &object, const QMetaProperty &property, void *value)
+void ReadTyped(const QObject &object, int propertyIndex, void *value)
 {
     int status = -1;
     std::array<void *, 3> arguments{value, nullptr, &status};
     // Reading changes nothing; Qt's own QMetaProperty::read casts the same way.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
-    QMetaObject::metacall(const_cast<QObject *>(&object), QMetaObject::ReadProperty,
-                          property.propertyIndex(), arguments.data());
+    QMetaObject::metacall(const_cast<QObject *>(&object), QMetaObject::ReadProperty, propertyIndex,
+                          arguments.data());
 }
 
-void WriteTyped(QObject &object, const QMetaProperty &property, const void *value)
+void WriteTyped(QObject &object, int propertyIndex, const void *value)
 {
     int status = -1;
     int flags = 0;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the callee only reads the value.
     std::array<void *, 4> arguments{const_cast<void *>(value), nullptr, &status, &flags};
-    QMetaObject::metacall(&object, QMetaObject::WriteProperty, property.propertyIndex(),
-                          arguments.data());
+    QMetaObject::metacall(&object, QMetaObject::WriteProperty, propertyIndex, arguments.data());
 }
 
-// Each kind's value as a node and back. Read takes the declared type and the context, which
-// only some kinds need.
+// Each kind's value into a document and back out of a node. Read takes the declared type and the
+// context, which only some kinds need.
 struct Int32Kind
 {
     using Type = int;
-    static void Write(JSONNode &node, int value, const TypeInfo & /*type*/)
+    static void Write(DocumentSink &sink, int value, const TypeInfo & /*type*/)
     {
-        node.SetIntegerValue(value);
+        sink.Integer(value);
     }
-    static int Read(const JSONNode &node, const TypeInfo & /*type*/, ReadingContext & /*context*/)
+    template <typename Node>
+    static int Read(const Node &node, const TypeInfo & /*type*/, ReadingContext & /*context*/)
     {
         return int(node.IntegerValue());
     }
@@ -58,11 +60,12 @@ struct Int64Kind
     using Type = qint64;
     // As decimal text: a double, which readers often turn numbers into, loses digits beyond
     // 2^53.
-    static void Write(JSONNode &node, qint64 value, const TypeInfo & /*type*/)
+    static void Write(DocumentSink &sink, qint64 value, const TypeInfo & /*type*/)
     {
-        node.SetStringValue(QString::number(value));
+        sink.Text(QString::number(value));
     }
-    static qint64 Read(const JSONNode &node, const TypeInfo & /*type*/, ReadingContext &context)
+    template <typename Node>
+    static qint64 Read(const Node &node, const TypeInfo & /*type*/, ReadingContext &context)
     {
         if (node.Type() != JSONNode::Kind::String) {
             return node.IntegerValue();
@@ -81,11 +84,12 @@ struct Int64Kind
 struct BooleanKind
 {
     using Type = bool;
-    static void Write(JSONNode &node, bool value, const TypeInfo & /*type*/)
+    static void Write(DocumentSink &sink, bool value, const TypeInfo & /*type*/)
     {
-        node.SetBooleanValue(value);
+        sink.Boolean(value);
     }
-    static bool Read(const JSONNode &node, const TypeInfo & /*type*/, ReadingContext & /*context*/)
+    template <typename Node>
+    static bool Read(const Node &node, const TypeInfo & /*type*/, ReadingContext & /*context*/)
     {
         return node.BooleanValue();
     }
@@ -94,11 +98,12 @@ struct BooleanKind
 struct StringKind
 {
     using Type = QString;
-    static void Write(JSONNode &node, const QString &value, const TypeInfo & /*type*/)
+    static void Write(DocumentSink &sink, const QString &value, const TypeInfo & /*type*/)
     {
-        node.SetStringValue(value);
+        sink.Text(value);
     }
-    static QString Read(const JSONNode &node, const TypeInfo & /*type*/, ReadingContext &context)
+    template <typename Node>
+    static QString Read(const Node &node, const TypeInfo & /*type*/, ReadingContext &context)
     {
         return context.Text(node);
     }
@@ -107,11 +112,12 @@ struct StringKind
 struct SingleKind
 {
     using Type = float;
-    static void Write(JSONNode &node, float value, const TypeInfo & /*type*/)
+    static void Write(DocumentSink &sink, float value, const TypeInfo & /*type*/)
     {
-        node.SetDoubleValue(double(value));
+        sink.Double(double(value));
     }
-    static float Read(const JSONNode &node, const TypeInfo & /*type*/, ReadingContext & /*context*/)
+    template <typename Node>
+    static float Read(const Node &node, const TypeInfo & /*type*/, ReadingContext & /*context*/)
     {
         return float(node.DoubleValue());
     }
@@ -120,12 +126,12 @@ struct SingleKind
 struct DoubleKind
 {
     using Type = double;
-    static void Write(JSONNode &node, double value, const TypeInfo & /*type*/)
+    static void Write(DocumentSink &sink, double value, const TypeInfo & /*type*/)
     {
-        node.SetDoubleValue(value);
+        sink.Double(value);
     }
-    static double Read(const JSONNode &node, const TypeInfo & /*type*/,
-                       ReadingContext & /*context*/)
+    template <typename Node>
+    static double Read(const Node &node, const TypeInfo & /*type*/, ReadingContext & /*context*/)
     {
         return node.DoubleValue();
     }
@@ -134,12 +140,12 @@ struct DoubleKind
 struct CurrencyKind
 {
     using Type = Currency;
-    static void Write(JSONNode &node, Currency value, const TypeInfo & /*type*/)
+    static void Write(DocumentSink &sink, Currency value, const TypeInfo & /*type*/)
     {
-        node.SetDoubleValue(value.ToDouble());
+        sink.Double(value.ToDouble());
     }
-    static Currency Read(const JSONNode &node, const TypeInfo & /*type*/,
-                         ReadingContext & /*context*/)
+    template <typename Node>
+    static Currency Read(const Node &node, const TypeInfo & /*type*/, ReadingContext & /*context*/)
     {
         return Currency::FromDouble(node.DoubleValue());
     }
@@ -148,11 +154,12 @@ struct CurrencyKind
 struct DateKind
 {
     using Type = QDateTime;
-    static void Write(JSONNode &node, const QDateTime &value, const TypeInfo & /*type*/)
+    static void Write(DocumentSink &sink, const QDateTime &value, const TypeInfo & /*type*/)
     {
-        node.SetStringValue(XmlText::DateToXmlString(value));
+        sink.Text(XmlText::DateToXmlString(value));
     }
-    static QDateTime Read(const JSONNode &node, const TypeInfo & /*type*/, ReadingContext &context)
+    template <typename Node>
+    static QDateTime Read(const Node &node, const TypeInfo & /*type*/, ReadingContext &context)
     {
         try {
             return XmlText::DateFromXmlString(node.StringValue());
@@ -165,12 +172,12 @@ struct DateKind
 struct ColorKind
 {
     using Type = QColor;
-    static void Write(JSONNode &node, const QColor &value, const TypeInfo & /*type*/)
+    static void Write(DocumentSink &sink, const QColor &value, const TypeInfo & /*type*/)
     {
-        node.SetStringValue(XmlText::ColorToXmlString(value));
+        sink.Text(XmlText::ColorToXmlString(value));
     }
-    static QColor Read(const JSONNode &node, const TypeInfo & /*type*/,
-                       ReadingContext & /*context*/)
+    template <typename Node>
+    static QColor Read(const Node &node, const TypeInfo & /*type*/, ReadingContext & /*context*/)
     {
         return XmlText::ColorFromXmlString(node.StringValue());
     }
@@ -181,12 +188,13 @@ template <typename Integer> struct EnumerationKind
 {
     using Type = Integer;
     // The value converted to a 32-bit integer.
-    static void Write(JSONNode &node, Integer value, const TypeInfo &type)
+    static void Write(DocumentSink &sink, Integer value, const TypeInfo &type)
     {
         const bool isUnsigned = type.MetaType().flags().testFlag(QMetaType::IsUnsignedEnumeration);
-        node.SetIntegerValue(isUnsigned ? int(std::make_unsigned_t<Integer>(value)) : int(value));
+        sink.Integer(isUnsigned ? int(std::make_unsigned_t<Integer>(value)) : int(value));
     }
-    static Integer Read(const JSONNode &node, const TypeInfo &type, ReadingContext &context)
+    template <typename Node>
+    static Integer Read(const Node &node, const TypeInfo &type, ReadingContext &context)
     {
         const qint64 value = node.IntegerValue();
         if (!type.HoldsEnumValue(value)) {
@@ -197,32 +205,40 @@ template <typename Integer> struct EnumerationKind
     }
 };
 
-template <typename Kind> constexpr ValueKindRule RuleOf()
+template <typename Kind, typename Node> constexpr ValueKindRule::Reading<Node> ReadingOf()
 {
     using Type = typename Kind::Type;
     return {
-        [](const QObject &object, const QMetaProperty &property, const TypeInfo &type,
-           JSONNode &node) {
-            Type value{};
-            ReadTyped(object, property, &value);
-            Kind::Write(node, value, type);
-        },
-        [](const QMetaSequence &list, const void *container, qsizetype index, const TypeInfo &type,
-           JSONNode &node) {
-            Type value{};
-            list.valueAtIndex(container, index, &value);
-            Kind::Write(node, value, type);
-        },
-        [](QObject &object, const QMetaProperty &property, const TypeInfo &type,
-           const JSONNode &node, ReadingContext &context) {
+        [](QObject &object, int propertyIndex, const TypeInfo &type, const Node &node,
+           ReadingContext &context) {
             const Type value = Kind::Read(node, type, context);
-            WriteTyped(object, property, &value);
+            WriteTyped(object, propertyIndex, &value);
         },
-        [](const QMetaSequence &list, void *container, const TypeInfo &type, const JSONNode &node,
+        [](const QMetaSequence &list, void *container, const TypeInfo &type, const Node &node,
            ReadingContext &context) {
             const Type value = Kind::Read(node, type, context);
             list.addValueAtEnd(container, &value);
         },
+    };
+}
+
+template <typename Kind> constexpr ValueKindRule RuleOf()
+{
+    using Type = typename Kind::Type;
+    return {
+        [](const QObject &object, int propertyIndex, const TypeInfo &type, DocumentSink &sink) {
+            Type value{};
+            ReadTyped(object, propertyIndex, &value);
+            Kind::Write(sink, value, type);
+        },
+        [](const QMetaSequence &list, const void *container, qsizetype index, const TypeInfo &type,
+           DocumentSink &sink) {
+            Type value{};
+            list.valueAtIndex(container, index, &value);
+            Kind::Write(sink, value, type);
+        },
+        ReadingOf<Kind, JSONNode>(),
+        ReadingOf<Kind, ParsedNode>(),
     };
 }
 

@@ -2,17 +2,19 @@
 
 #include "orlenta/serialization/TypeInfo.h"
 
-#include <QMetaProperty>
 #include <QMetaSequence>
+#include <type_traits>
 
 class QObject;
 
 namespace JSONSerialization {
 
+class DocumentSink;
 class JSONNode;
+class ParsedNode;
 class ReadingContext;
 
-// How the values of one kind go into a node and come back out of one, on a property and on a
+// How the values of one kind go into a document and come back out of one, on a property and on a
 // list element alike. The writer and the reader take both directions from the same entry, so a
 // kind cannot be written one way and read another. Values pass in their own C++ type through the
 // meta-object system's typed property and container calls, never through a QVariant.
@@ -22,16 +24,33 @@ public:
     // The rule of a value type or an enumeration; nullptr for arrays, classes and other types.
     static const ValueKindRule *For(const TypeInfo &type);
 
-    void (*WriteProperty)(const QObject &object, const QMetaProperty &property,
-                          const TypeInfo &type, JSONNode &node);
+    // Reading from one kind of node: a JSONNode tree or a ParsedDocument. Both throw
+    // std::invalid_argument for a text the kind cannot read and for a number an enumeration
+    // cannot hold.
+    template <typename Node> struct Reading
+    {
+        void (*ReadProperty)(QObject &object, int propertyIndex, const TypeInfo &type,
+                             const Node &node, ReadingContext &context);
+        void (*AppendElement)(const QMetaSequence &list, void *container, const TypeInfo &type,
+                              const Node &node, ReadingContext &context);
+    };
+
+    template <typename Node> const Reading<Node> &From() const
+    {
+        if constexpr (std::is_same_v<Node, JSONNode>) {
+            return fromTree;
+        } else {
+            return fromText;
+        }
+    }
+
+    // The property by its index among all of the object's class (QMetaProperty::propertyIndex).
+    void (*WriteProperty)(const QObject &object, int propertyIndex, const TypeInfo &type,
+                          DocumentSink &sink);
     void (*WriteElement)(const QMetaSequence &list, const void *container, qsizetype index,
-                         const TypeInfo &type, JSONNode &node);
-    // Throws std::invalid_argument for a text the kind cannot read and for a number an
-    // enumeration cannot hold.
-    void (*ReadProperty)(QObject &object, const QMetaProperty &property, const TypeInfo &type,
-                         const JSONNode &node, ReadingContext &context);
-    void (*AppendElement)(const QMetaSequence &list, void *container, const TypeInfo &type,
-                          const JSONNode &node, ReadingContext &context);
+                         const TypeInfo &type, DocumentSink &sink);
+    Reading<JSONNode> fromTree;
+    Reading<ParsedNode> fromText;
 };
 
 } // namespace JSONSerialization

@@ -1,9 +1,9 @@
-// Arbitrary text through JSONNode::Parse and JSONSerializer::DeSerialize into a class with
-// every value kind, lists of them, nested and polymorphic objects and a self-referencing class.
+// Arbitrary text through JSONNode::Parse and JSONSerializer::DeSerialize, and through
+// DeSerializeFromJson, into a class with every value kind, lists of them, nested and polymorphic
+// objects and a self-referencing class.
 // An exception the serializer documents is an allowed outcome; a crash, leak or hang is not.
 #include "SerializerFixture.h"
 
-#include <QObject>
 #include <cstddef>
 #include <cstdint>
 #include <orlenta/serialization/JSONNode.h>
@@ -16,29 +16,6 @@
 using JSONSerialization::JSONNode;
 using JSONSerialization::JSONSerializer;
 using JSONSerialization::TypeInfo;
-
-// Named, as moc qualifies classes by their namespaces.
-namespace FuzzFixture {
-
-class Document : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(Fixture::Values *Values MEMBER values)
-    Q_PROPERTY(Fixture::Arrays *Arrays MEMBER arrays)
-    Q_PROPERTY(Fixture::Holder *Holder MEMBER holder)
-    Q_PROPERTY(Fixture::Node *Node MEMBER node)
-
-public:
-    Q_INVOKABLE Document() = default;
-
-private:
-    Fixture::Values *values = nullptr;
-    Fixture::Arrays *arrays = nullptr;
-    Fixture::Holder *holder = nullptr;
-    Fixture::Node *node = nullptr;
-};
-
-} // namespace FuzzFixture
 
 namespace {
 
@@ -59,13 +36,13 @@ JSONSerializer &Serializer()
     return serializer;
 }
 
-// The documented failures are allowed outcomes; objects created before one are children of
-// the document and go with it.
-void Read(const JSONNode &tree, const auto &...encoding)
+// Reads into a new document. The documented failures are allowed outcomes; objects created
+// before one are children of the document and go with it.
+template <typename Reading> void Read(Reading read)
 {
-    FuzzFixture::Document document;
+    Fixture::Document document;
     try {
-        Serializer().DeSerialize(&document, QStringLiteral("Document"), tree, encoding...);
+        read(document, QStringLiteral("Document"));
     } catch (const JSONSerialization::SerializationException &) {
     } catch (const std::invalid_argument &) {
     } catch (const std::out_of_range &) {
@@ -76,16 +53,23 @@ void Read(const JSONNode &tree, const auto &...encoding)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    const QByteArrayView json(data, qsizetype(size));
     JSONNode tree;
     try {
-        tree = JSONNode::Parse(QByteArrayView(data, qsizetype(size)));
+        tree = JSONNode::Parse(json);
     } catch (const JSONSerialization::JSONParseException &) {
         return 0;
     }
-    Read(tree);
+    Read([&](Fixture::Document &document, const QString &root) {
+        Serializer().DeSerialize(&document, root, tree);
+    });
     // Texts decoded from UTF-16: odd lengths and lone surrogates reach the decoder.
-    Read(tree, QStringConverter::Utf16);
+    Read([&](Fixture::Document &document, const QString &root) {
+        Serializer().DeSerialize(&document, root, tree, QStringConverter::Utf16);
+    });
+    // The same text read straight into the objects, without the tree.
+    Read([&](Fixture::Document &document, const QString &root) {
+        Serializer().DeSerializeFromJson(&document, root, json);
+    });
     return 0;
 }
-
-#include "fuzz_deserialize.moc"

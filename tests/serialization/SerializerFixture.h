@@ -8,7 +8,8 @@
 #include <orlenta/serialization/Currency.h>
 
 // Classes that the serializer's tests write and read: every value kind, lists, nested and
-// polymorphic objects, a class without a constructor that takes no arguments, a linked node.
+// polymorphic objects, a class without a constructor that takes no arguments, a linked node, and
+// a document holding one of each.
 namespace Fixture {
 
 class Values : public QObject
@@ -146,6 +147,25 @@ class Empty : public QObject
     Q_OBJECT
 public:
     Q_INVOKABLE Empty() = default;
+};
+
+// One of each class above, so that one document reaches every kind of member.
+class Document : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Fixture::Values *Values MEMBER values)
+    Q_PROPERTY(Fixture::Arrays *Arrays MEMBER arrays)
+    Q_PROPERTY(Fixture::Holder *Holder MEMBER holder)
+    Q_PROPERTY(Fixture::Node *Node MEMBER node)
+
+public:
+    Q_INVOKABLE Document() = default;
+
+private:
+    Values *values = nullptr;
+    Arrays *arrays = nullptr;
+    Holder *holder = nullptr;
+    Node *node = nullptr;
 };
 
 } // namespace Fixture

@@ -87,7 +87,7 @@ public:
     bool BooleanValue() const;
 
 private:
-    // Moves whole child lists into place while parsing.
+    // Grows the tree of a parsed text.
     friend class JSONTreeBuilder;
 
     using Scalar = std::variant<std::monostate, QString, qint64, double, bool>;

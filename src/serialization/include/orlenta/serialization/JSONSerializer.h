@@ -6,21 +6,23 @@
 #include <QString>
 #include <QStringConverter>
 #include <memory>
+#include <optional>
 
 class QObject;
 
 namespace JSONSerialization {
 
+class ParsedDocument;
 class TypeInfo;
 
 namespace Cache {
 class TypeCache;
 } // namespace Cache
 
-// Writes QObjects as JSON node trees through their Q_PROPERTYs, steered by serialization
-// attributes declared with Q_CLASSINFO, and reads such trees back into objects. Each class is
-// analysed once per serializer; reuse one serializer for many documents. Not for use from two
-// threads at once.
+// Writes QObjects as JSON text or JSON node trees through their Q_PROPERTYs, steered by
+// serialization attributes declared with Q_CLASSINFO, and reads such documents back into
+// objects. Each class is analysed once per serializer; reuse one serializer for many documents.
+// Not for use from two threads at once.
 class ORLENTA_SERIALIZATION_EXPORT JSONSerializer
 {
 public:
@@ -36,6 +38,11 @@ public:
     // SerializationException for a class without a constructor that takes no arguments, and
     // for an object graph with a cycle or nested too deeply.
     JSONNode Serialize(const QObject *object, const QString &rootName);
+    // Serialize(object, rootName).ToString(format), the same text and the same errors, written
+    // straight from the objects without the node tree between: faster, and without the tree's
+    // memory.
+    QByteArray SerializeToJson(const QObject *object, const QString &rootName,
+                               JSONNode::Format format = JSONNode::Format::Compact);
     // Fills an existing object from a document as Serialize writes it; the first child of node
     // must be named rootName, ignoring case (error 1003). Members are found by name, ignoring
     // case; a missing one leaves its property as it is (error 1002 when required), members of
@@ -54,6 +61,13 @@ public:
     // dates, colours or "ClassType" are not).
     void DeSerialize(QObject *object, const QString &rootName, const JSONNode &node,
                      QStringConverter::Encoding encoding);
+    // DeSerialize(object, rootName, JSONNode::Parse(json)) and its encoding form, with the same
+    // result and the same errors (JSONParseException before anything is read), without building
+    // a JSONNode tree: faster, and with a fraction of the tree's memory, which the serializer
+    // keeps for the next text until it is destroyed.
+    void DeSerializeFromJson(QObject *object, const QString &rootName, QByteArrayView json);
+    void DeSerializeFromJson(QObject *object, const QString &rootName, QByteArrayView json,
+                             QStringConverter::Encoding encoding);
     // Registers a class before any object of it is met (readers find polymorphic classes only
     // among known ones). A nil type or a class already known changes nothing.
     void AddKnownClass(const TypeInfo &type);
@@ -64,7 +78,12 @@ public:
     void SetThrowIfMissingProperty(bool value) { throwIfMissingProperty = value; }
 
 private:
+    void ReadText(QObject *object, const QString &rootName, QByteArrayView json,
+                  std::optional<QStringConverter::Encoding> encoding);
+
     std::unique_ptr<Cache::TypeCache> cache;
+    // The memory of the largest text read, kept for the next.
+    std::unique_ptr<ParsedDocument> spareDocument;
     bool throwIfMissingProperty = false;
 };
 

@@ -1,0 +1,130 @@
+#include "ParsedNode.h"
+
+#include "NodeScalar.h"
+
+#include <algorithm>
+
+namespace JSONSerialization {
+
+namespace {
+
+constexpr char16_t asciiEnd = 0x80;
+
+char16_t Folded(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? char16_t(unit - u'A' + u'a') : unit;
+}
+
+// The scalar as the JSONNode that JSONNode::Parse makes holds it.
+NodeScalar::Value ScalarOf(const auto &value)
+{
+    return std::visit(
+        [](const auto &alternative) -> NodeScalar::Value {
+            using Alternative = std::decay_t<decltype(alternative)>;
+            if constexpr (std::is_same_v<Alternative, std::string_view>) {
+                return QString::fromUtf8(alternative.data(), qsizetype(alternative.size()));
+            } else if constexpr (std::is_same_v<Alternative, std::span<const ParsedNode>>) {
+                return std::monostate();
+            } else {
+                return alternative;
+            }
+        },
+        value);
+}
+
+} // namespace
+
+bool ParsedNode::HasName(QStringView other, Qt::CaseSensitivity sensitivity) const
+{
+    // While both sides are ASCII, characters compare one by one, as QString compares them, and
+    // a side that ends first has fewer characters; past that, the name compares as the QString
+    // that JSONNode::Parse makes of it.
+    const std::size_t common = std::min(name.size(), std::size_t(other.size()));
+    for (std::size_t index = 0; index < common; ++index) {
+        const auto byte = char16_t(static_cast<unsigned char>(name[index]));
+        const char16_t unit = other[qsizetype(index)].unicode();
+        if (byte >= asciiEnd || unit >= asciiEnd) {
+            return QStringView(Name()).compare(other, sensitivity) == 0;
+        }
+        if (byte != unit && (sensitivity == Qt::CaseSensitive || Folded(byte) != Folded(unit))) {
+            return false;
+        }
+    }
+    return name.size() == std::size_t(other.size());
+}
+
+QString ParsedNode::Name() const
+{
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+std::span<const ParsedNode> ParsedNode::Children() const
+{
+    const auto *children = std::get_if<std::span<const ParsedNode>>(&value);
+    return children != nullptr ? *children : std::span<const ParsedNode>();
+}
+
+const ParsedNode *ParsedNode::Child(qsizetype index) const
+{
+    const std::span<const ParsedNode> children = Children();
+    if (index < 0 || std::size_t(index) >= children.size()) {
+        return nullptr;
+    }
+    return &children[std::size_t(index)];
+}
+
+const ParsedNode *ParsedNode::Child(QStringView childName, Qt::CaseSensitivity sensitivity) const
+{
+    for (const ParsedNode &child : Children()) {
+        if (child.HasName(childName, sensitivity)) {
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
+qsizetype ParsedNode::IndexOf(QStringView childName, qsizetype from,
+                              Qt::CaseSensitivity sensitivity) const
+{
+    const std::span<const ParsedNode> children = Children();
+    const auto count = qsizetype(children.size());
+    const qsizetype start = from >= 0 && from < count ? from : 0;
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype index = (start + step) % count;
+        if (children[std::size_t(index)].HasName(childName, sensitivity)) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+QString ParsedNode::StringValue() const
+{
+    if (const auto *text = std::get_if<std::string_view>(&value)) {
+        return QString::fromUtf8(text->data(), qsizetype(text->size()));
+    }
+    return NodeScalar::Text(ScalarOf(value));
+}
+
+qint64 ParsedNode::IntegerValue() const
+{
+    if (const auto *integer = std::get_if<qint64>(&value)) {
+        return *integer;
+    }
+    return NodeScalar::Integer(ScalarOf(value));
+}
+
+double ParsedNode::DoubleValue() const
+{
+    if (const auto *real = std::get_if<double>(&value)) {
+        return *real;
+    }
+    return NodeScalar::Real(ScalarOf(value));
+}
+
+bool ParsedNode::BooleanValue() const
+{
+    return NodeScalar::Boolean(ScalarOf(value));
+}
+
+} // namespace JSONSerialization
