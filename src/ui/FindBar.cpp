@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineView>
@@ -16,6 +17,8 @@ namespace {
 constexpr int fieldWidth = 200;
 constexpr int statusWidth = 100;
 constexpr int rightMargin = 18; // clear of the page's scroll bar
+// The longest the bar waits for the engine's answer before it paints what was typed.
+constexpr int answerWaitMs = 100;
 
 QToolButton *AddButton(QWidget &bar, const QString &text, const QString &name)
 {
@@ -32,8 +35,12 @@ QToolButton *AddButton(QWidget &bar, const QString &text, const QString &name)
 } // namespace
 
 FindBar::FindBar(QWebEngineView &pageView, QWidget &parent)
-    : QWidget(&parent), view(pageView), field(new QLineEdit(this)), status(new QLabel(this))
+    : QWidget(&parent), view(pageView), field(new QLineEdit(this)), status(new QLabel(this)),
+      paintHold(new QTimer(this))
 {
+    paintHold->setSingleShot(true);
+    paintHold->setInterval(answerWaitMs);
+    connect(paintHold, &QTimer::timeout, this, &FindBar::ReleasePaint);
     setObjectName(QStringLiteral("FindBar"));
     setAccessibleName(QStringLiteral("Suchen in der Seite"));
     setAutoFillBackground(true);
@@ -94,8 +101,7 @@ void FindBar::ShowForNextPage(const QString &text)
     show();
     raise();
     field->setText(text);
-    ++latestRequest;
-    status->clear();
+    ForgetAnswers();
 }
 
 void FindBar::FindNext()
@@ -120,9 +126,8 @@ void FindBar::StepTo(QWebEnginePage::FindFlags flags)
 
 void FindBar::Close()
 {
-    ++latestRequest;
+    ForgetAnswers();
     view.page()->findText(QString());
-    status->clear();
     hide();
     view.setFocus(Qt::OtherFocusReason);
 }
@@ -143,8 +148,7 @@ void FindBar::SearchAnew()
 {
     view.page()->findText(QString());
     if (field->text().isEmpty()) {
-        ++latestRequest;
-        status->clear();
+        ForgetAnswers();
         return;
     }
     Search({});
@@ -152,6 +156,7 @@ void FindBar::SearchAnew()
 
 void FindBar::Search(QWebEnginePage::FindFlags flags)
 {
+    HoldPaintUntilAnswered();
     const quint64 request = ++latestRequest;
     view.page()->findText(field->text(), flags,
                           [this, request](const QWebEngineFindTextResult &result) {
@@ -164,6 +169,7 @@ void FindBar::ShowResult(quint64 request, const QWebEngineFindTextResult &result
     if (request != latestRequest) {
         return;
     }
+    ReleasePaint();
     status->setText(
         result.numberOfMatches() == 0
             ? QStringLiteral("Nicht gefunden")
@@ -191,6 +197,29 @@ bool FindBar::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Answers still to come are not shown, and the bar says nothing until the next search.
+void FindBar::ForgetAnswers()
+{
+    ++latestRequest;
+    ReleasePaint();
+    status->clear();
+}
+
+// What was typed is painted together with the engine's count. Every repaint of a widget over
+// the page makes the window compose the page anew; one between a request and its answer
+// delays the answer by as much.
+void FindBar::HoldPaintUntilAnswered()
+{
+    setUpdatesEnabled(false);
+    paintHold->start();
+}
+
+void FindBar::ReleasePaint()
+{
+    paintHold->stop();
+    setUpdatesEnabled(true);
 }
 
 void FindBar::PlaceInView()

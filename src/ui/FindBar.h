@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QTimer;
 class QLineEdit;
 class QToolButton;
 class QWebEngineFindTextResult;
@@ -54,6 +55,9 @@ private:
     void SearchAnew();
     void StepTo(QWebEnginePage::FindFlags flags);
     void ShowResult(quint64 request, const QWebEngineFindTextResult &result);
+    void ForgetAnswers();
+    void HoldPaintUntilAnswered();
+    void ReleasePaint();
     void PlaceInView();
 
     QWebEngineView &view;
@@ -64,4 +68,6 @@ private:
     QToolButton *closeButton;
     // Answers to searches that a later one replaced are not shown.
     quint64 latestRequest = 0;
+    // Ends holding back the bar's painting when an answer is lost.
+    QTimer *paintHold;
 };

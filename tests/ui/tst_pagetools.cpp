@@ -198,6 +198,8 @@ void TestPageTools::findCountsMatchesIgnoringCase()
     // An answer to an earlier letter arriving late must not replace it.
     QTest::qWait(300);
     QCOMPARE(findBar->Status(), status);
+    // What was typed is painted with the answer at the latest.
+    QVERIFY(findBar->updatesEnabled());
 }
 
 void TestPageTools::findStepsAndWraps_data()
