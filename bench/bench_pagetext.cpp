@@ -118,29 +118,52 @@ double ProcessCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// Wall and processor time of each measured round; their medians become the counters
+// "median_ms" and "cpu_ms".
+class RoundTimes
+{
+public:
+    void Start()
+    {
+        cpuStart = ProcessCpuMs();
+        timer.start();
+    }
+    void Stop()
+    {
+        wallMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpuMs.push_back(ProcessCpuMs() - cpuStart);
+    }
+    void Report(benchmark::State &state) const
+    {
+        state.counters["median_ms"] = MedianMs(wallMs);
+        state.counters["cpu_ms"] = MedianMs(cpuMs);
+    }
+
+private:
+    QElapsedTimer timer;
+    double cpuStart = 0;
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
+};
+
 void FirstSearchOurs(benchmark::State &state)
 {
     const SearchQuery query(TwoWordSearches[0]);
     Books();
-    std::vector<double> samples;
-    std::vector<double> cpuSamples;
-    QElapsedTimer timer;
+    RoundTimes times;
     for ([[maybe_unused]] auto _ : state) {
         // A fresh archive and search each time, as after a start.
-        const double cpuStart = ProcessCpuMs();
-        timer.start();
+        times.Start();
         DataArchive archive(BenchArchivePath());
         auto search = NewSearch(archive);
         const auto result = search->Matching(query, {});
-        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-        cpuSamples.push_back(ProcessCpuMs() - cpuStart);
+        times.Stop();
         state.counters["matches"] = double(Count(*result));
         state.PauseTiming();
         search.reset();
         state.ResumeTiming();
     }
-    state.counters["median_ms"] = MedianMs(samples);
-    state.counters["cpu_ms"] = MedianMs(cpuSamples);
+    times.Report(state);
 }
 
 using PageNames = std::vector<QString>;
@@ -159,12 +182,9 @@ void ReadAllPages(benchmark::State &state,
         }
     }
     constexpr std::size_t runSize = 256;
-    std::vector<double> samples;
-    std::vector<double> cpuSamples;
-    QElapsedTimer timer;
+    RoundTimes times;
     for ([[maybe_unused]] auto _ : state) {
-        const double cpuStart = ProcessCpuMs();
-        timer.start();
+        times.Start();
         DataArchive archive(BenchArchivePath());
         const PageNames names = arrange(archive, listed);
         std::atomic<std::size_t> next = 0;
@@ -181,11 +201,9 @@ void ReadAllPages(benchmark::State &state,
                 });
             }
         }
-        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-        cpuSamples.push_back(ProcessCpuMs() - cpuStart);
+        times.Stop();
     }
-    state.counters["median_ms"] = MedianMs(samples);
-    state.counters["cpu_ms"] = MedianMs(cpuSamples);
+    times.Report(state);
 }
 
 // All pages of a run at once, in the order they are stored in, as preparation reads them.
@@ -282,21 +300,16 @@ void LiteralSearch(benchmark::State &state, std::span<const QStringView> searche
 {
     Books();
     DataArchive archive(BenchArchivePath());
-    std::vector<double> samples;
-    std::vector<double> cpuSamples;
-    QElapsedTimer timer;
+    RoundTimes times;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
         const SearchQuery query(searches[next++ % searches.size()]);
-        const double cpuStart = ProcessCpuMs();
-        timer.start();
+        times.Start();
         const auto result = LiteralMatching(archive, query);
-        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-        cpuSamples.push_back(ProcessCpuMs() - cpuStart);
+        times.Stop();
         state.counters["matches"] = double(Count(result));
     }
-    state.counters["median_ms"] = MedianMs(samples);
-    state.counters["cpu_ms"] = MedianMs(cpuSamples);
+    times.Report(state);
 }
 
 void FirstSearchLiteral(benchmark::State &state)
