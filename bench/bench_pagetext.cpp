@@ -9,12 +9,14 @@
 #include "PageText.h"
 #include "PageTextIndexBuilder.h"
 #include "PageTextSearch.h"
+#include "PageTextStore.h"
 #include "SearchQuery.h"
 
 #include <QElapsedTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <future>
 #include <malloc.h>
 #include <thread>
 
@@ -146,6 +148,31 @@ private:
     std::vector<double> cpuMs;
 };
 
+void WaitUntilIndexed(PageTextSearch &search)
+{
+    std::promise<void> indexed;
+    search.Prepare([&indexed] { indexed.set_value(); });
+    indexed.get_future().wait();
+}
+
+// From start until the index is made, when every search takes milliseconds.
+void IndexedOurs(benchmark::State &state)
+{
+    Books();
+    RoundTimes times;
+    for ([[maybe_unused]] auto _ : state) {
+        times.Start();
+        DataArchive archive(BenchArchivePath());
+        auto search = NewSearch(archive);
+        WaitUntilIndexed(*search);
+        times.Stop();
+        state.PauseTiming();
+        search.reset();
+        state.ResumeTiming();
+    }
+    times.Report(state);
+}
+
 void FirstSearchOurs(benchmark::State &state)
 {
     const SearchQuery query(TwoWordSearches[0]);
@@ -276,22 +303,22 @@ void ExtractPages(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * SampleBytes());
 }
 
-// Extraction, taking apart into words and sorting them by word, on one thread.
+// Taking the extracted text apart into words and sorting them by word, on one thread.
 void IndexPages(benchmark::State &state)
 {
     const auto &pages = SamplePages();
+    const auto texts = PageTextStore::Read(
+        pages.size(),
+        [&pages](std::size_t first, std::size_t end, const PageTextStore::PageSink &take) {
+            for (std::size_t page = first; page < end; ++page) {
+                if (!take(page, pages[page])) {
+                    return;
+                }
+            }
+        },
+        1, {});
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(
-            PageTextIndexBuilder::Build(pages.size(),
-                                        [&pages](std::size_t first, std::size_t end,
-                                                 const PageTextIndexBuilder::PageSink &take) {
-                                            for (std::size_t page = first; page < end; ++page) {
-                                                if (!take(page, pages[page])) {
-                                                    return;
-                                                }
-                                            }
-                                        },
-                                        1, {}));
+        benchmark::DoNotOptimize(PageTextIndexBuilder::Build(*texts, 1, {}));
     }
     state.SetBytesProcessed(state.iterations() * SampleBytes());
 }
@@ -330,6 +357,40 @@ std::size_t HeapInUse()
     return heap.uordblks + heap.hblkhd;
 }
 
+// Searches made after the pages are read but before the index is made, which look through the
+// pages' text.
+void TextSearchOurs(benchmark::State &state)
+{
+    Books();
+    DataArchive archive(BenchArchivePath());
+    std::vector<QString> names;
+    for (const BookDescription &book : BookTable::Books) {
+        for (const QentoItem &entry : Books().Items(book.book)) {
+            names.push_back(PageName(entry));
+        }
+    }
+    const unsigned threads = std::max(std::thread::hardware_concurrency(), 1U);
+    const auto texts = PageTextStore::Read(
+        names.size(),
+        [&archive, &names](std::size_t first, std::size_t end,
+                           const PageTextStore::PageSink &take) {
+            archive.ReadEach(std::span(names).subspan(first, end - first),
+                             [first, &take](std::size_t name, QByteArrayView html) {
+                                 return take(first + name, html);
+                             });
+        },
+        threads, {});
+    RoundTimes times;
+    std::size_t next = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()]);
+        times.Start();
+        benchmark::DoNotOptimize(texts->MatchingPages(query, threads, {}));
+        times.Stop();
+    }
+    times.Report(state);
+}
+
 void LaterSearchOurs(benchmark::State &state)
 {
     Books();
@@ -339,7 +400,7 @@ void LaterSearchOurs(benchmark::State &state)
     archive.GetFile(PageName(Books().Items(Book::Arzneimittel).front()));
     const std::size_t before = HeapInUse();
     auto search = NewSearch(archive);
-    search->Matching(SearchQuery(u"qi"), {});
+    WaitUntilIndexed(*search);
     const std::size_t heldHeap = HeapInUse() - before;
 
     std::vector<double> samples;
@@ -370,6 +431,7 @@ BENCHMARK(FirstSearchLiteral)
     ->Name("FirstPageTextSearch/Literal")
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(IndexedOurs)->Name("PageTextIndexed/Ours")->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExtractPages)->Name("ExtractPages")->Unit(benchmark::kMillisecond);
 // Its work runs on a thread of its own.
 BENCHMARK(IndexPages)->Name("IndexPages")->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -384,6 +446,10 @@ BENCHMARK(ReadAllPagesLiteral)
 BENCHMARK(LaterSearchOurs)
     ->Name("LaterPageTextSearch/Ours")
     ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TextSearchOurs)
+    ->Name("PageTextSearchBeforeIndex/Ours")
+    ->Iterations(24)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LaterSearchLiteral)
     ->Name("LaterPageTextSearch/Literal")

@@ -2,7 +2,9 @@
 #include "BookRepository.h"
 #include "DataArchive.h"
 #include "PageText.h"
+#include "PageTextIndexBuilder.h"
 #include "PageTextSearch.h"
+#include "PageTextStore.h"
 #include "SearchQuery.h"
 
 #include <QHash>
@@ -201,6 +203,7 @@ private slots:
     void aNewSearchReplacesARunningOne();
     void matchesTheLiteralSearchOnAGeneratedArchive();
     void matchesTheLiteralSearchOnRandomPages();
+    void textAndIndexEachMatchTheLiteralSearch();
 };
 
 void TestPageTextSearch::findsEntriesByTheirPageText_data()
@@ -398,6 +401,55 @@ void TestPageTextSearch::matchesTheLiteralSearchOnRandomPages()
     // Three threads, with hardly more pages than one run of them.
     PageTextSearch search(library.Books(), library.Reader(), Shuffled, 3);
     CompareWithLiteral(search, library.Books(), library.PageReader(), searches);
+}
+
+void TestPageTextSearch::textAndIndexEachMatchTheLiteralSearch()
+{
+    // Searches look through the pages' text until the index is made, and then use the index:
+    // both must find the same pages, whichever a search meets.
+    QRandomGenerator random(2019);
+    std::vector<QByteArray> pages(700);
+    for (QByteArray &page : pages) {
+        if (random.bounded(15) != 0) {
+            page = RandomPage(random);
+        }
+    }
+    const auto texts = PageTextStore::Read(
+        pages.size(),
+        [&pages](std::size_t first, std::size_t end, const PageTextStore::PageSink &take) {
+            for (std::size_t page = end; page-- > first;) {
+                if (!take(page, pages[page])) {
+                    return;
+                }
+            }
+        },
+        3, {});
+    QVERIFY(texts.has_value());
+    const auto index = PageTextIndexBuilder::Build(*texts, 3, {});
+    QVERIFY(index.has_value());
+
+    const std::vector<std::string> lowered = LoweredTexts(pages);
+    QStringList searches{QStringLiteral("leber"), QStringLiteral("LEBER qi"), QStringLiteral("ä"),
+                         QStringLiteral(" "), QString()};
+    for (int i = 0; i < 300; ++i) {
+        searches << RandomSearch(lowered, random);
+    }
+    for (const QString &searchText : searches) {
+        const SearchQuery query(searchText);
+        std::vector<std::size_t> literal;
+        for (std::size_t page = 0; page < lowered.size(); ++page) {
+            if (query.Matches(lowered[page])) {
+                literal.push_back(page);
+            }
+        }
+        const auto inText = texts->MatchingPages(query, 2, {});
+        const auto inIndex = index->MatchingPages(query, {});
+        if (inText != literal || inIndex != literal) {
+            QFAIL(qPrintable(QStringLiteral("\"%1\": the text search %2, the index %3")
+                                 .arg(searchText, inText == literal ? u"agrees" : u"differs",
+                                      inIndex == literal ? u"agrees" : u"differs")));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPageTextSearch)

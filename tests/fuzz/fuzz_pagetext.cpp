@@ -1,10 +1,11 @@
 // Arbitrary bytes as a search text and pages: the search text up to the first NUL byte, then
 // pages separated by NUL bytes. Every page's text must be valid UTF-8 with single blanks between
-// words and none at either end, hold no UIkit marker, and the prepared search must find exactly
-// the pages that the literal search of each page's text finds.
+// words and none at either end, hold no UIkit marker, and both the search of the kept text and
+// the index made from it must find exactly the pages that the literal search of each page's
+// text finds.
 #include "PageText.h"
-#include "PageTextSearch.h"
-#include "QentoItem.h"
+#include "PageTextIndexBuilder.h"
+#include "PageTextStore.h"
 #include "SearchQuery.h"
 
 #include <QByteArrayView>
@@ -56,26 +57,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     PageText text;
-    std::vector<QentoItem> entries(pages.size());
-    PageTextSearch::Result literal(1);
+    std::vector<std::size_t> literal;
     for (std::size_t page = 0; page < pages.size(); ++page) {
         const std::string_view lowered = text.Lowered(pages[page]);
         CheckText(lowered);
         if (query.Matches(lowered)) {
-            literal[0].push_back(page);
+            literal.push_back(page);
         }
-        entries[page].Docid = qint64(page);
     }
 
-    // One thread: threads add nothing to check here but time.
-    PageTextSearch search(
-        {entries},
-        [&pages](QStringView name) {
-            const qsizetype page = name.left(name.indexOf(u'_')).toLongLong();
-            return pages[std::size_t(page)];
+    // Searches look through the kept text until the index is made, then use the index. One
+    // thread: threads add nothing to check here but time.
+    const auto texts = PageTextStore::Read(
+        pages.size(),
+        [&pages](std::size_t first, std::size_t end, const PageTextStore::PageSink &take) {
+            for (std::size_t page = first; page < end; ++page) {
+                if (!take(page, pages[page])) {
+                    return;
+                }
+            }
         },
-        1);
-    const auto result = search.Matching(query, {});
-    Check(result.has_value() && *result == literal);
+        1, {});
+    Check(texts.has_value() && texts->MatchingPages(query, 1, {}) == literal);
+    const auto index = PageTextIndexBuilder::Build(*texts, 1, {});
+    Check(index.has_value() && index->MatchingPages(query, {}) == literal);
     return 0;
 }

@@ -1,16 +1,12 @@
 #include "PageTextIndexBuilder.h"
 
 #include "LargePages.h"
-#include "PageText.h"
+#include "ParallelRuns.h"
 #include "VarInt.h"
 #include "WordTable.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -24,24 +20,21 @@ struct PageWords
     std::size_t end = 0;
 };
 
-// Small enough that the threads finish together, large enough that taking a run costs nothing
-// and that the archive reads a run's pages at once.
+// Small enough that the threads finish together.
 constexpr std::size_t PagesPerRun = 256;
 
 // What one thread learns from the pages it reads.
 struct Reader
 {
-    PageText text;
     WordTable words;
     // The distinct words of each page read, as numbers of words.
     std::string codes;
     // The words of the page being read, reused from page to page.
     std::vector<WordTable::Key> keys;
 
-    PageWords Read(unsigned self, std::size_t page, QByteArrayView html)
+    PageWords Read(unsigned self, std::size_t page, std::string_view lowered)
     {
         const std::size_t start = codes.size();
-        const std::string_view lowered = text.Lowered(html);
         keys.clear();
         for (std::size_t wordStart = 0; wordStart < lowered.size();) {
             const std::size_t blank = std::min(lowered.find(' ', wordStart), lowered.size());
@@ -62,32 +55,6 @@ struct Reader
         return {self, start, codes.size()};
     }
 };
-
-// Runs work(thread) on threadCount threads and waits for them; rethrows the first exception
-// one of them threw, after asking the others to stop through stopAll.
-void OnThreads(unsigned threadCount, std::stop_source &stopAll,
-               const std::function<void(unsigned)> &work)
-{
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned thread = 0; thread < threadCount; ++thread) {
-            threads.emplace_back([&, thread] {
-                try {
-                    work(thread);
-                } catch (...) {
-                    const std::lock_guard locker(failureLock);
-                    failure = failure ? failure : std::current_exception();
-                    stopAll.request_stop();
-                }
-            });
-        }
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-}
 
 // Sorts the words of the pages, in page order, by word: finalNumbers maps each reader's numbers
 // to the final ones, which number the words by falling page count. Stops early, with part of
@@ -146,33 +113,26 @@ PageTextIndex::Pages WordPages(const std::vector<PageWords> &pageWords,
 
 } // namespace
 
-std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
-                                                         const PageSource &readPages,
+std::optional<PageTextIndex> PageTextIndexBuilder::Build(const PageTextStore &texts,
                                                          unsigned threadCount,
-                                                         const std::stop_token &stop)
+                                                         const std::stop_token &stop,
+                                                         const Pause &pause)
 {
     threadCount = std::max(threadCount, 1U);
-    const std::size_t runCount = (pageCount + PagesPerRun - 1) / PagesPerRun;
+    const std::size_t pageCount = texts.PageCount();
     std::vector<PageWords> pageWords(pageCount);
     std::vector<Reader> readers(threadCount);
-    std::stop_source stopAll;
-    const std::stop_callback forward(stop, [&stopAll] { stopAll.request_stop(); });
-    const std::stop_token stopping = stopAll.get_token();
-
-    std::atomic<std::size_t> nextRun = 0;
-    OnThreads(threadCount, stopAll, [&](unsigned thread) {
-        for (std::size_t run = nextRun++; run < runCount && !stopping.stop_requested();
-             run = nextRun++) {
-            const std::size_t first = run * PagesPerRun;
-            readPages(first, std::min(pageCount, first + PagesPerRun),
-                      [&](std::size_t page, QByteArrayView html) {
-                          // Throws for a page beyond the last, rather than write beyond it.
-                          pageWords.at(page) = readers[thread].Read(thread, page, html);
-                          return !stopping.stop_requested();
-                      });
-        }
-    });
-    if (stopping.stop_requested()) {
+    const bool complete = ParallelRuns::Run(
+        pageCount, PagesPerRun, threadCount, stop,
+        [&](unsigned thread, std::size_t first, std::size_t end, const std::stop_token &) {
+            if (pause) {
+                pause();
+            }
+            for (std::size_t page = first; page < end; ++page) {
+                pageWords[page] = readers[thread].Read(thread, page, texts.Text(page));
+            }
+        });
+    if (!complete) {
         return std::nullopt;
     }
 
@@ -212,8 +172,8 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(std::size_t pageCount,
         }
     }
     readers.clear();
-    PageTextIndex::Pages pages = WordPages(pageWords, codesOf, finalNumbers, countOfRank, stopping);
-    if (stopping.stop_requested()) {
+    PageTextIndex::Pages pages = WordPages(pageWords, codesOf, finalNumbers, countOfRank, stop);
+    if (stop.stop_requested()) {
         return std::nullopt;
     }
     return PageTextIndex(pageCount, std::move(words), std::move(pages));

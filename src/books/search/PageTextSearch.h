@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageTextIndex.h"
+#include "PageTextStore.h"
 #include "QentoItem.h"
 
 #include <QByteArrayView>
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -19,8 +21,10 @@
 class SearchQuery;
 
 // Searches the text of every entry's page, held in memory only. Preparation reads every page
-// once on threads of its own; searches may come from any thread, also while it runs, and wait
-// for it. Each search takes a stop token, so that a newer search can end an older one.
+// once on threads of its own, keeps their text (PageTextStore) and makes the index of their words
+// from it (PageTextIndex). Searches may come from any thread at any time: until the text is read
+// they wait, until the index is made they look through the text, and then they use the index.
+// Each search takes a stop token, so that a newer search can end an older one.
 class PageTextSearch
 {
 public:
@@ -50,9 +54,9 @@ public:
     PageTextSearch &operator=(PageTextSearch &&) = delete;
 
     // Starts reading the pages in the background and returns at once; whenReady is then called
-    // on the preparing thread once searches no longer wait. Later calls do nothing.
+    // on the preparing thread once the index is made. Later calls do nothing.
     void Prepare(std::function<void()> whenReady = {});
-    // Whether preparation has finished, so that a search runs at once.
+    // Whether the pages' text is read, so that a search no longer waits.
     bool IsReady() const;
 
     // The entries whose page text holds every word of query, with the words, case folding and
@@ -61,20 +65,23 @@ public:
     // preparation failed.
     std::optional<Result> Matching(const SearchQuery &query, const std::stop_token &stop);
 
-    // The memory the prepared search holds, in bytes; 0 before it is ready.
+    // The memory the prepared search holds, in bytes; 0 before the index is made.
     std::size_t HeldBytes() const;
 
 private:
     enum class State
     {
         Idle,
-        Preparing,
-        Ready,
+        Reading,
+        Indexing,
+        Indexed,
         Failed
     };
 
+    std::optional<PageTextStore> ReadTexts(const std::stop_token &stop) const;
     void RunPreparation(const std::stop_token &stop, const std::function<void()> &whenReady);
-    void Finish(State state, std::optional<PageTextIndex> prepared);
+    void ChangeState(State state, std::shared_ptr<const PageTextStore> read,
+                     std::optional<PageTextIndex> prepared = std::nullopt);
 
     std::vector<std::span<const QentoItem>> books;
     PageReader readPages;
@@ -84,7 +91,11 @@ private:
     mutable std::mutex lock;
     std::condition_variable_any stateChanged;
     State state = State::Idle;
-    // Never changed once state is Ready, so that searches read it without the lock.
+    // While the index is made; a search still looking through it keeps it meanwhile.
+    std::shared_ptr<const PageTextStore> texts;
+    // Searches looking through texts, which the index waits for: both want every core.
+    int textSearches = 0;
+    // Never changed once state is Indexed, so that searches read it without the lock.
     PageTextIndex index;
     // Last, so that it stops and joins before anything it uses goes away.
     std::jthread preparation;
