@@ -60,13 +60,18 @@ QString PageName(const QentoItem &entry)
     return BookLibrary::PageName(entry.Docid);
 }
 
-// The literal way: every page read, extracted, lowered and searched in turn on one thread.
+// The book the window shows at start, whose pages the first search looks through.
+constexpr std::size_t ShownBook = 0;
+
+// The literal way: every page of the books read, extracted, lowered and searched in turn on one
+// thread.
 PageTextSearch::Result LiteralMatching(DataArchive &archive, const SearchQuery &query,
+                                       std::span<const BookDescription> books = BookTable::Books,
                                        qint64 *pageBytes = nullptr)
 {
     PageTextSearch::Result result;
     PageText text;
-    for (const BookDescription &book : BookTable::Books) {
+    for (const BookDescription &book : books) {
         const auto entries = Books().Items(book.book);
         auto &matches = result.emplace_back();
         for (std::size_t entry = 0; entry < entries.size(); ++entry) {
@@ -87,7 +92,7 @@ qint64 PageBytes()
     static const qint64 bytes = [] {
         DataArchive archive(BenchArchivePath());
         qint64 total = 0;
-        LiteralMatching(archive, SearchQuery(u""), &total);
+        LiteralMatching(archive, SearchQuery(u""), BookTable::Books, &total);
         return total;
     }();
     return bytes;
@@ -151,7 +156,7 @@ private:
 void WaitUntilIndexed(PageTextSearch &search)
 {
     std::promise<void> indexed;
-    search.Prepare([&indexed] { indexed.set_value(); });
+    search.Prepare(ShownBook, [&indexed] { indexed.set_value(); });
     indexed.get_future().wait();
 }
 
@@ -173,13 +178,36 @@ void IndexedOurs(benchmark::State &state)
     times.Report(state);
 }
 
+// From Enter to the filtered tree of the book shown, in a fresh archive and search each time, as
+// after a start.
 void FirstSearchOurs(benchmark::State &state)
+{
+    const SearchQuery query(TwoWordSearches[0]);
+    const Book shown = BookTable::Books[ShownBook].book;
+    Books();
+    RoundTimes times;
+    for ([[maybe_unused]] auto _ : state) {
+        times.Start();
+        DataArchive archive(BenchArchivePath());
+        auto search = NewSearch(archive);
+        const auto matches = search->MatchingIn(ShownBook, query, {});
+        const BookTree tree = Books().LoadMatchingBook(shown, *matches);
+        times.Stop();
+        state.counters["matches"] = double(matches->size());
+        state.PauseTiming();
+        search.reset();
+        state.ResumeTiming();
+    }
+    times.Report(state);
+}
+
+// The same search in all four books.
+void FirstSearchAllBooksOurs(benchmark::State &state)
 {
     const SearchQuery query(TwoWordSearches[0]);
     Books();
     RoundTimes times;
     for ([[maybe_unused]] auto _ : state) {
-        // A fresh archive and search each time, as after a start.
         times.Start();
         DataArchive archive(BenchArchivePath());
         auto search = NewSearch(archive);
@@ -307,23 +335,18 @@ void ExtractPages(benchmark::State &state)
 void IndexPages(benchmark::State &state)
 {
     const auto &pages = SamplePages();
-    const auto texts = PageTextStore::Read(
-        pages.size(),
-        [&pages](std::size_t first, std::size_t end, const PageTextStore::PageSink &take) {
-            for (std::size_t page = first; page < end; ++page) {
-                if (!take(page, pages[page])) {
-                    return;
-                }
-            }
-        },
-        1, {});
+    PageTextStore texts(pages.size(), 1);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        texts.Keep(0, page, pages[page]);
+    }
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(PageTextIndexBuilder::Build(*texts, 1, {}));
+        benchmark::DoNotOptimize(PageTextIndexBuilder::Build(texts, 1, {}));
     }
     state.SetBytesProcessed(state.iterations() * SampleBytes());
 }
 
-void LiteralSearch(benchmark::State &state, std::span<const QStringView> searches)
+void LiteralSearch(benchmark::State &state, std::span<const QStringView> searches,
+                   std::span<const BookDescription> books = BookTable::Books)
 {
     Books();
     DataArchive archive(BenchArchivePath());
@@ -332,7 +355,7 @@ void LiteralSearch(benchmark::State &state, std::span<const QStringView> searche
     for ([[maybe_unused]] auto _ : state) {
         const SearchQuery query(searches[next++ % searches.size()]);
         times.Start();
-        const auto result = LiteralMatching(archive, query);
+        const auto result = LiteralMatching(archive, query, books);
         times.Stop();
         state.counters["matches"] = double(Count(result));
     }
@@ -340,6 +363,12 @@ void LiteralSearch(benchmark::State &state, std::span<const QStringView> searche
 }
 
 void FirstSearchLiteral(benchmark::State &state)
+{
+    LiteralSearch(state, std::span(TwoWordSearches).first(1),
+                  std::span(BookTable::Books).subspan(ShownBook, 1));
+}
+
+void FirstSearchAllBooksLiteral(benchmark::State &state)
 {
     LiteralSearch(state, std::span(TwoWordSearches).first(1));
 }
@@ -369,23 +398,18 @@ void TextSearchOurs(benchmark::State &state)
             names.push_back(PageName(entry));
         }
     }
+    PageTextStore texts(names.size(), 1);
+    archive.ReadEach(names, [&texts](std::size_t page, QByteArrayView html) {
+        texts.Keep(0, page, html);
+        return true;
+    });
     const unsigned threads = std::max(std::thread::hardware_concurrency(), 1U);
-    const auto texts = PageTextStore::Read(
-        names.size(),
-        [&archive, &names](std::size_t first, std::size_t end,
-                           const PageTextStore::PageSink &take) {
-            archive.ReadEach(std::span(names).subspan(first, end - first),
-                             [first, &take](std::size_t name, QByteArrayView html) {
-                                 return take(first + name, html);
-                             });
-        },
-        threads, {});
     RoundTimes times;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
         const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()]);
         times.Start();
-        benchmark::DoNotOptimize(texts->MatchingPages(query, threads, {}));
+        benchmark::DoNotOptimize(texts.MatchingPages(query, 0, names.size(), threads, {}));
         times.Stop();
     }
     times.Report(state);
@@ -429,6 +453,14 @@ BENCHMARK(FirstSearchOurs)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchLiteral)
     ->Name("FirstPageTextSearch/Literal")
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSearchAllBooksOurs)
+    ->Name("FirstPageTextSearchAllBooks/Ours")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSearchAllBooksLiteral)
+    ->Name("FirstPageTextSearchAllBooks/Literal")
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(IndexedOurs)->Name("PageTextIndexed/Ours")->Iterations(3)->Unit(benchmark::kMillisecond);

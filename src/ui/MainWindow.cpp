@@ -228,10 +228,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                            toolbarTop);
     } else if (watched == TreeView1->viewport() && event->type() == QEvent::Paint &&
                library.IsReady()) {
-        // Once the book shows, the pages' text is prepared in the background, so that the
-        // first search of it is quick, without delaying the first paint.
+        // Once the book shows, the pages' text is prepared in the background, the shown book's
+        // first, so that the first search of it is quick, without delaying the first paint.
         TreeView1->viewport()->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { Guarded([this] { library.PageTexts().Prepare(); }); });
+        QTimer::singleShot(0, this, [this] {
+            Guarded([this] { library.PageTexts().Prepare(CurrentBookPosition()); });
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -430,20 +432,26 @@ void MainWindow::AddPageTextToggle()
 void MainWindow::SearchPageTexts(const QString &text)
 {
     PageTextSearch &search = library.PageTexts();
-    searchBusy->setVisible(!search.IsReady());
+    const std::size_t position = CurrentBookPosition();
+    searchBusy->setVisible(!search.IsReady(position));
     pageTextStop = std::stop_source();
     SearchQuery query(text);
     searchedWord = query.HasKeyWord() ? QString::fromStdString(query.KeyWord()) : QString();
     pageTextSearching.setFuture(QtConcurrent::run(
-        [&search, &books = library.Books(), book = currentBook, query = std::move(query),
+        [&search, &books = library.Books(), book = currentBook, position, query = std::move(query),
          stop = pageTextStop.get_token()]() -> std::optional<BookTree> {
-            const std::optional<PageTextSearch::Result> matches = search.Matching(query, stop);
+            const std::optional<std::vector<std::size_t>> matches =
+                search.MatchingIn(position, query, stop);
             if (!matches) {
                 return std::nullopt;
             }
-            const std::size_t position = BookTable::PositionOf(book).value_or(0);
-            return books.LoadMatchingBook(book, matches->at(position));
+            return books.LoadMatchingBook(book, *matches);
         }));
+}
+
+std::size_t MainWindow::CurrentBookPosition() const
+{
+    return BookTable::PositionOf(currentBook).value_or(0);
 }
 
 void MainWindow::PageTextSearchFinished()

@@ -74,6 +74,8 @@ private:
     void EndPageTextSearch();
     void SearchPageTexts(const QString &text);
     void PageTextSearchFinished();
+    // The shown book's place among the books of the library.
+    std::size_t CurrentBookPosition() const;
 
     const BookLibrary &library;
     MainMenuBar *menus = nullptr;

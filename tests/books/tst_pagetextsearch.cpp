@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -204,6 +205,7 @@ private slots:
     void matchesTheLiteralSearchOnAGeneratedArchive();
     void matchesTheLiteralSearchOnRandomPages();
     void textAndIndexEachMatchTheLiteralSearch();
+    void theBookSearchedIsReadFirst();
 };
 
 void TestPageTextSearch::findsEntriesByTheirPageText_data()
@@ -280,8 +282,8 @@ void TestPageTextSearch::waitsForPreparation()
                           }),
                           Shuffled);
     std::promise<void> ready;
-    search.Prepare([&ready] { ready.set_value(); });
-    QVERIFY(!search.IsReady());
+    search.Prepare(0, [&ready] { ready.set_value(); });
+    QVERIFY(!search.IsReady(0));
     QCOMPARE(search.HeldBytes(), std::size_t(0));
     auto pending = std::async(std::launch::async,
                               [&search] { return search.Matching(SearchQuery(u"leber"), {}); });
@@ -289,7 +291,8 @@ void TestPageTextSearch::waitsForPreparation()
     const auto result = pending.get();
     QVERIFY(result.has_value());
     QCOMPARE(*result, (Result{{0}, {0, 1}}));
-    QVERIFY(search.IsReady());
+    QVERIFY(search.IsReady(0));
+    QVERIFY(search.IsReady(1));
     QCOMPARE(ready.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     QCOMPARE(pagesRead.load(), 10);
     QVERIFY(search.HeldBytes() > 0);
@@ -414,18 +417,12 @@ void TestPageTextSearch::textAndIndexEachMatchTheLiteralSearch()
             page = RandomPage(random);
         }
     }
-    const auto texts = PageTextStore::Read(
-        pages.size(),
-        [&pages](std::size_t first, std::size_t end, const PageTextStore::PageSink &take) {
-            for (std::size_t page = end; page-- > first;) {
-                if (!take(page, pages[page])) {
-                    return;
-                }
-            }
-        },
-        3, {});
-    QVERIFY(texts.has_value());
-    const auto index = PageTextIndexBuilder::Build(*texts, 3, {});
+    // Kept in any order, here the last page first.
+    PageTextStore texts(pages.size(), 1);
+    for (std::size_t page = pages.size(); page-- > 0;) {
+        texts.Keep(0, page, pages[page]);
+    }
+    const auto index = PageTextIndexBuilder::Build(texts, 3, {});
     QVERIFY(index.has_value());
 
     const std::vector<std::string> lowered = LoweredTexts(pages);
@@ -442,14 +439,49 @@ void TestPageTextSearch::textAndIndexEachMatchTheLiteralSearch()
                 literal.push_back(page);
             }
         }
-        const auto inText = texts->MatchingPages(query, 2, {});
+        const auto inText = texts.MatchingPages(query, 0, pages.size(), 2, {});
         const auto inIndex = index->MatchingPages(query, {});
-        if (inText != literal || inIndex != literal) {
-            QFAIL(qPrintable(QStringLiteral("\"%1\": the text search %2, the index %3")
-                                 .arg(searchText, inText == literal ? u"agrees" : u"differs",
-                                      inIndex == literal ? u"agrees" : u"differs")));
+        // A book's pages are a part of all pages.
+        std::vector<std::size_t> literalPart;
+        std::copy_if(literal.begin(), literal.end(), std::back_inserter(literalPart),
+                     [](std::size_t page) { return page >= 100 && page < 400; });
+        const auto inTextPart = texts.MatchingPages(query, 100, 400, 2, {});
+        if (inText != literal || inIndex != literal || inTextPart != literalPart) {
+            QFAIL(
+                qPrintable(QStringLiteral("\"%1\": the text search %2, of a part %3, the index %4")
+                               .arg(searchText, inText == literal ? u"agrees" : u"differs",
+                                    inTextPart == literalPart ? u"agrees" : u"differs",
+                                    inIndex == literal ? u"agrees" : u"differs")));
         }
     }
+}
+
+void TestPageTextSearch::theBookSearchedIsReadFirst()
+{
+    // One thread, and the first book's pages held back until the second book has been searched:
+    // that search must neither wait for them nor find them read.
+    QSet<QString> firstBook;
+    for (const QentoItem &entry : Pages().books[0]) {
+        firstBook.insert(BookLibrary::PageName(entry.Docid));
+    }
+    std::latch release(1);
+    PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
+                              if (firstBook.contains(name.toString())) {
+                                  release.wait();
+                              }
+                              return Pages().PageReader()(name);
+                          }),
+                          Shuffled, 1);
+    auto second = std::async(std::launch::async,
+                             [&search] { return search.MatchingIn(1, SearchQuery(u"leber"), {}); });
+    const bool answered = second.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool firstReadMeanwhile = search.IsReady(0);
+    release.count_down();
+    QVERIFY(answered);
+    QVERIFY(!firstReadMeanwhile);
+    QCOMPARE(second.get(), std::optional(std::vector<std::size_t>{0, 1}));
+    QCOMPARE(search.MatchingIn(0, SearchQuery(u"leber"), {}),
+             std::optional(std::vector<std::size_t>{0}));
 }
 
 QTEST_APPLESS_MAIN(TestPageTextSearch)

@@ -68,18 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Searches look through the kept text until the index is made, then use the index. One
     // thread: threads add nothing to check here but time.
-    const auto texts = PageTextStore::Read(
-        pages.size(),
-        [&pages](std::size_t first, std::size_t end, const PageTextStore::PageSink &take) {
-            for (std::size_t page = first; page < end; ++page) {
-                if (!take(page, pages[page])) {
-                    return;
-                }
-            }
-        },
-        1, {});
-    Check(texts.has_value() && texts->MatchingPages(query, 1, {}) == literal);
-    const auto index = PageTextIndexBuilder::Build(*texts, 1, {});
+    PageTextStore texts(pages.size(), 1);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        texts.Keep(0, page, pages[page]);
+    }
+    Check(texts.MatchingPages(query, 0, pages.size(), 1, {}) == literal);
+    const auto index = PageTextIndexBuilder::Build(texts, 1, {});
     Check(index.has_value() && index->MatchingPages(query, {}) == literal);
     return 0;
 }

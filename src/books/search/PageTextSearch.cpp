@@ -2,26 +2,34 @@
 
 #include "BookLibrary.h"
 #include "PageTextIndexBuilder.h"
+#include "ParallelRuns.h"
 
 #include <QScopeGuard>
+#include <atomic>
 #include <numeric>
+#include <stdexcept>
 
 PageTextSearch::PageTextSearch(std::vector<std::span<const QentoItem>> entriesOfBooks,
                                PageReader reader, PageOrder order, unsigned threadCount)
     : books(std::move(entriesOfBooks)), readPages(std::move(reader)), orderPages(std::move(order)),
       threads(threadCount)
-{}
+{
+    for (const std::span<const QentoItem> entries : books) {
+        bookStarts.push_back(bookStarts.back() + entries.size());
+    }
+}
 
-void PageTextSearch::Prepare(std::function<void()> whenReady)
+void PageTextSearch::Prepare(std::size_t firstBook, std::function<void()> whenReady)
 {
     const std::lock_guard locker(lock);
     if (state != State::Idle) {
         return;
     }
     state = State::Reading;
-    preparation =
-        std::jthread([this, whenReady = std::move(whenReady)](const std::stop_token &stop) {
-            RunPreparation(stop, whenReady);
+    booksRead.assign(books.size(), false);
+    preparation = std::jthread(
+        [this, firstBook, whenReady = std::move(whenReady)](const std::stop_token &stop) {
+            RunPreparation(firstBook, stop, whenReady);
         });
 }
 
@@ -40,53 +48,109 @@ bool IsOrderOf(std::size_t size, const std::vector<std::size_t> &order)
     return order.size() == size;
 }
 
+// Small enough that the threads finish together, large enough that the archive reads a run's
+// pages at once.
+constexpr std::size_t PagesPerRun = 256;
+
+// Pages read together, all of one book: from first up to end in the order of reading.
+struct Run
+{
+    std::size_t book;
+    std::size_t first;
+    std::size_t end;
+};
+
 } // namespace
 
-std::optional<PageTextStore> PageTextSearch::ReadTexts(const std::stop_token &stop) const
+bool PageTextSearch::ReadTexts(PageTextStore &store, std::size_t firstBook,
+                               const std::stop_token &stop)
 {
     std::vector<QString> names;
+    names.reserve(bookStarts.back());
     for (const std::span<const QentoItem> entries : books) {
         for (const QentoItem &entry : entries) {
             names.push_back(BookLibrary::PageName(entry.Docid));
         }
     }
-    // The store's pages are read at their places in the order, in runs.
-    std::vector<std::size_t> order = orderPages(names);
-    if (!IsOrderOf(names.size(), order)) {
-        order.resize(names.size());
-        std::iota(order.begin(), order.end(), 0);
-    }
-    const auto readRun = [this, &names, &order](std::size_t first, std::size_t end,
-                                                const PageTextStore::PageSink &take) {
-        std::vector<QString> runNames;
-        runNames.reserve(end - first);
-        for (std::size_t place = first; place < end; ++place) {
-            runNames.push_back(names[order[place]]);
+    // Each book's pages in the order they are read best in, firstBook's first.
+    std::vector<std::size_t> pageAt;
+    pageAt.reserve(names.size());
+    std::vector<Run> runs;
+    std::vector<std::size_t> bookOrder(books.size());
+    std::iota(bookOrder.begin(), bookOrder.end(), 0);
+    std::rotate(bookOrder.begin(), bookOrder.begin() + std::ptrdiff_t(firstBook), bookOrder.end());
+    std::vector<std::atomic<std::size_t>> pagesLeft(books.size());
+    for (const std::size_t book : bookOrder) {
+        const std::size_t start = bookStarts[book];
+        const std::size_t size = books[book].size();
+        std::vector<std::size_t> order = orderPages(std::span(names).subspan(start, size));
+        if (!IsOrderOf(size, order)) {
+            order.resize(size);
+            std::iota(order.begin(), order.end(), 0);
         }
-        readPages(runNames, [first, &order, &take](std::size_t name, QByteArrayView html) {
-            return take(order[first + name], html);
+        for (std::size_t first = pageAt.size(); first < pageAt.size() + size;
+             first += PagesPerRun) {
+            runs.push_back({book, first, std::min(first + PagesPerRun, pageAt.size() + size)});
+        }
+        for (const std::size_t entry : order) {
+            pageAt.push_back(start + entry);
+        }
+        pagesLeft[book] = size;
+        if (size == 0) {
+            MarkRead(book);
+        }
+    }
+    return ParallelRuns::Run(
+        runs.size(), 1, threads, stop,
+        [&](unsigned thread, std::size_t runIndex, std::size_t, const std::stop_token &stopping) {
+            const Run &run = runs[runIndex];
+            std::vector<QString> runNames;
+            runNames.reserve(run.end - run.first);
+            for (std::size_t place = run.first; place < run.end; ++place) {
+                runNames.push_back(names[pageAt[place]]);
+            }
+            readPages(runNames, [&](std::size_t name, QByteArrayView html) {
+                if (name >= runNames.size()) {
+                    throw std::out_of_range("a page that was not asked for");
+                }
+                store.Keep(thread, pageAt[run.first + name], html);
+                if (--pagesLeft[run.book] == 0) {
+                    MarkRead(run.book);
+                }
+                return !stopping.stop_requested();
+            });
         });
-    };
-    return PageTextStore::Read(names.size(), readRun, threads, stop);
 }
 
-void PageTextSearch::RunPreparation(const std::stop_token &stop,
+void PageTextSearch::MarkRead(std::size_t book)
+{
+    {
+        const std::lock_guard locker(lock);
+        booksRead[book] = true;
+    }
+    stateChanged.notify_all();
+}
+
+void PageTextSearch::RunPreparation(std::size_t firstBook, const std::stop_token &stop,
                                     const std::function<void()> &whenReady)
 {
     try {
-        std::optional<PageTextStore> read = ReadTexts(stop);
-        if (!read) {
+        auto store = std::make_shared<PageTextStore>(bookStarts.back(), threads);
+        {
+            const std::lock_guard locker(lock);
+            texts = store;
+        }
+        if (!ReadTexts(*store, firstBook < books.size() ? firstBook : 0, stop)) {
             ChangeState(State::Failed, nullptr);
             return;
         }
-        auto readTexts = std::make_shared<const PageTextStore>(std::move(*read));
-        ChangeState(State::Indexing, readTexts);
+        ChangeState(State::Indexing, store);
         std::optional<PageTextIndex> prepared =
-            PageTextIndexBuilder::Build(*readTexts, threads, stop, [this, &stop] {
+            PageTextIndexBuilder::Build(*store, threads, stop, [this, &stop] {
                 std::unique_lock locker(lock);
                 stateChanged.wait(locker, stop, [this] { return textSearches == 0; });
             });
-        readTexts.reset();
+        store.reset();
         const bool indexed = prepared.has_value();
         ChangeState(indexed ? State::Indexed : State::Failed, nullptr, std::move(prepared));
         if (indexed && whenReady) {
@@ -98,7 +162,7 @@ void PageTextSearch::RunPreparation(const std::stop_token &stop,
     }
 }
 
-void PageTextSearch::ChangeState(State newState, std::shared_ptr<const PageTextStore> read,
+void PageTextSearch::ChangeState(State newState, std::shared_ptr<PageTextStore> read,
                                  std::optional<PageTextIndex> prepared)
 {
     {
@@ -112,21 +176,26 @@ void PageTextSearch::ChangeState(State newState, std::shared_ptr<const PageTextS
     stateChanged.notify_all();
 }
 
-bool PageTextSearch::IsReady() const
+bool PageTextSearch::IsReady(std::size_t book) const
 {
     const std::lock_guard locker(lock);
-    return state == State::Indexing || state == State::Indexed;
+    return state == State::Indexing || state == State::Indexed ||
+           (state == State::Reading && book < booksRead.size() && booksRead[book]);
 }
 
-std::optional<PageTextSearch::Result> PageTextSearch::Matching(const SearchQuery &query,
-                                                               const std::stop_token &stop)
+std::optional<std::vector<std::size_t>>
+PageTextSearch::MatchingIn(std::size_t book, const SearchQuery &query, const std::stop_token &stop)
 {
-    Prepare();
+    if (book >= books.size()) {
+        return std::vector<std::size_t>();
+    }
+    Prepare(book);
     std::shared_ptr<const PageTextStore> readTexts;
     {
         std::unique_lock locker(lock);
-        stateChanged.wait(locker, stop, [this] { return state != State::Reading; });
-        if (state != State::Indexing && state != State::Indexed) {
+        stateChanged.wait(locker, stop,
+                          [this, book] { return state != State::Reading || booksRead[book]; });
+        if (stop.stop_requested() || state == State::Failed) {
             return std::nullopt;
         }
         readTexts = texts;
@@ -141,20 +210,32 @@ std::optional<PageTextSearch::Result> PageTextSearch::Matching(const SearchQuery
             stateChanged.notify_all();
         }
     });
-    const auto pages = readTexts ? readTexts->MatchingPages(query, threads, stop)
-                                 : index.MatchingPages(query, stop);
+    const std::size_t start = bookStarts[book];
+    const std::size_t end = bookStarts[book + 1];
+    auto pages = readTexts ? readTexts->MatchingPages(query, start, end, threads, stop)
+                           : index.MatchingPages(query, stop);
     if (!pages) {
         return std::nullopt;
     }
-    Result result(books.size());
-    std::size_t book = 0;
-    std::size_t bookStart = 0;
+    std::vector<std::size_t> entries;
     for (const std::size_t page : *pages) {
-        while (page >= bookStart + books[book].size()) {
-            bookStart += books[book].size();
-            ++book;
+        if (page >= start && page < end) {
+            entries.push_back(page - start);
         }
-        result[book].push_back(page - bookStart);
+    }
+    return entries;
+}
+
+std::optional<PageTextSearch::Result> PageTextSearch::Matching(const SearchQuery &query,
+                                                               const std::stop_token &stop)
+{
+    Result result;
+    for (std::size_t book = 0; book < books.size(); ++book) {
+        std::optional<std::vector<std::size_t>> entries = MatchingIn(book, query, stop);
+        if (!entries) {
+            return std::nullopt;
+        }
+        result.push_back(std::move(*entries));
     }
     return result;
 }

@@ -21,10 +21,11 @@
 class SearchQuery;
 
 // Searches the text of every entry's page, held in memory only. Preparation reads every page
-// once on threads of its own, keeps their text (PageTextStore) and makes the index of their words
-// from it (PageTextIndex). Searches may come from any thread at any time: until the text is read
-// they wait, until the index is made they look through the text, and then they use the index.
-// Each search takes a stop token, so that a newer search can end an older one.
+// once on threads of its own, one book after another, the book asked for first, and keeps their
+// text (PageTextStore); then it makes the index of their words from that text (PageTextIndex).
+// Searches may come from any thread at any time: a search in a book waits until the book's pages
+// are read, looks through their text until the index is made, and then uses the index. Each
+// search takes a stop token, so that a newer search can end an older one.
 class PageTextSearch
 {
 public:
@@ -53,16 +54,20 @@ public:
     PageTextSearch(PageTextSearch &&) = delete;
     PageTextSearch &operator=(PageTextSearch &&) = delete;
 
-    // Starts reading the pages in the background and returns at once; whenReady is then called
-    // on the preparing thread once the index is made. Later calls do nothing.
-    void Prepare(std::function<void()> whenReady = {});
-    // Whether the pages' text is read, so that a search no longer waits.
-    bool IsReady() const;
+    // Starts reading the pages in the background, those of firstBook (an index among the books
+    // given) first, and returns at once; whenReady is then called on the preparing thread once the
+    // index is made. Later calls do nothing.
+    void Prepare(std::size_t firstBook = 0, std::function<void()> whenReady = {});
+    // Whether the pages of book are read, so that a search in it no longer waits.
+    bool IsReady(std::size_t book) const;
 
-    // The entries whose page text holds every word of query, with the words, case folding and
-    // rule of the name search; an entry whose page is missing or empty matches nothing. Starts
-    // preparation if need be and waits for it. Nothing when stop is requested first or when
-    // preparation failed.
+    // The entries of book, ascending, whose page text holds every word of query, with the words,
+    // case folding and rule of the name search; an entry whose page is missing or empty matches
+    // nothing. Starts preparation if need be, with this book first, and waits for the book's
+    // pages. Nothing when stop is requested first or when preparation failed.
+    std::optional<std::vector<std::size_t>> MatchingIn(std::size_t book, const SearchQuery &query,
+                                                       const std::stop_token &stop);
+    // The same for every book.
     std::optional<Result> Matching(const SearchQuery &query, const std::stop_token &stop);
 
     // The memory the prepared search holds, in bytes; 0 before the index is made.
@@ -78,12 +83,16 @@ private:
         Failed
     };
 
-    std::optional<PageTextStore> ReadTexts(const std::stop_token &stop) const;
-    void RunPreparation(const std::stop_token &stop, const std::function<void()> &whenReady);
-    void ChangeState(State state, std::shared_ptr<const PageTextStore> read,
+    bool ReadTexts(PageTextStore &store, std::size_t firstBook, const std::stop_token &stop);
+    void RunPreparation(std::size_t firstBook, const std::stop_token &stop,
+                        const std::function<void()> &whenReady);
+    void MarkRead(std::size_t book);
+    void ChangeState(State state, std::shared_ptr<PageTextStore> read,
                      std::optional<PageTextIndex> prepared = std::nullopt);
 
     std::vector<std::span<const QentoItem>> books;
+    // The pages of book b are bookStarts[b] up to bookStarts[b + 1].
+    std::vector<std::size_t> bookStarts{0};
     PageReader readPages;
     PageOrder orderPages;
     unsigned threads;
@@ -91,8 +100,10 @@ private:
     mutable std::mutex lock;
     std::condition_variable_any stateChanged;
     State state = State::Idle;
-    // While the index is made; a search still looking through it keeps it meanwhile.
-    std::shared_ptr<const PageTextStore> texts;
+    // Which books' pages are all read, while state is Reading.
+    std::vector<bool> booksRead;
+    // Until the index is made; a search still looking through it keeps it meanwhile.
+    std::shared_ptr<PageTextStore> texts;
     // Searches looking through texts, which the index waits for: both want every core.
     int textSearches = 0;
     // Never changed once state is Indexed, so that searches read it without the lock.

@@ -8,17 +8,15 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// Small enough that the threads finish together, large enough that the archive reads a run's
-// pages at once.
-constexpr std::size_t PagesPerRun = 256;
-constexpr std::size_t PagesPerSearchRun = 1024;
-
-// Copies one thread's texts into blocks of its own.
-class TextBlocks
+struct PageTextStore::Writer
 {
-public:
+    static constexpr std::size_t BlockSize = std::size_t(16) * 1024 * 1024;
+
+    PageText extraction;
+    std::vector<QByteArray> blocks;
+    char *next = nullptr;
+    std::size_t room = 0;
+
     std::string_view Keep(std::string_view text)
     {
         if (text.empty()) {
@@ -37,14 +35,11 @@ public:
         room -= text.size();
         return kept;
     }
-
-    std::vector<QByteArray> blocks;
-
-private:
-    static constexpr std::size_t BlockSize = std::size_t(16) * 1024 * 1024;
-    char *next = nullptr;
-    std::size_t room = 0;
 };
+
+namespace {
+
+constexpr std::size_t PagesPerSearchRun = 1024;
 
 // Whether text holds word. glibc's memmem skips along by pairs of bytes, about half again as fast
 // on the pages' text as a search that stops at every one of a word's common first byte.
@@ -84,57 +79,45 @@ private:
 
 } // namespace
 
-std::optional<PageTextStore> PageTextStore::Read(std::size_t pageCount, const PageSource &readPages,
-                                                 unsigned threadCount, const std::stop_token &stop)
+PageTextStore::PageTextStore(std::size_t pageCount, unsigned writerCount)
+    : writers(std::max(writerCount, 1U)), texts(pageCount)
+{}
+
+PageTextStore::~PageTextStore() = default;
+
+void PageTextStore::Keep(unsigned writer, std::size_t page, QByteArrayView html)
 {
-    threadCount = std::max(threadCount, 1U);
-    PageTextStore store;
-    store.texts.resize(pageCount);
-    std::vector<PageText> extractions(threadCount);
-    std::vector<TextBlocks> kept(threadCount);
-    const bool complete = ParallelRuns::Run(
-        pageCount, PagesPerRun, threadCount, stop,
-        [&](unsigned thread, std::size_t first, std::size_t end, const std::stop_token &stopping) {
-            readPages(first, end, [&](std::size_t page, QByteArrayView html) {
-                // Throws for a page beyond the last, rather than write beyond it.
-                store.texts.at(page) = kept[thread].Keep(extractions[thread].Lowered(html));
-                return !stopping.stop_requested();
-            });
-        });
-    if (!complete) {
-        return std::nullopt;
-    }
-    for (TextBlocks &blocks : kept) {
-        std::move(blocks.blocks.begin(), blocks.blocks.end(), std::back_inserter(store.blocks));
-    }
-    return store;
+    Writer &own = writers.at(writer);
+    // Throws for a page beyond the last, rather than write beyond it.
+    texts.at(page) = own.Keep(own.extraction.Lowered(html));
 }
 
 std::optional<std::vector<std::size_t>>
-PageTextStore::MatchingPages(const SearchQuery &query, unsigned threadCount,
-                             const std::stop_token &stop) const
+PageTextStore::MatchingPages(const SearchQuery &query, std::size_t first, std::size_t end,
+                             unsigned threadCount, const std::stop_token &stop) const
 {
     std::vector<std::size_t> matches;
-    if (query.IsEmpty()) {
+    end = std::min(end, texts.size());
+    if (query.IsEmpty() || first >= end) {
         return matches;
     }
     const QueryWords words(query);
     // One byte per page, each written by one thread only.
-    std::vector<unsigned char> matched(texts.size(), 0);
+    std::vector<unsigned char> matched(end - first, 0);
     const bool complete =
-        ParallelRuns::Run(texts.size(), PagesPerSearchRun, threadCount, stop,
-                          [this, &words, &matched](unsigned, std::size_t first, std::size_t end,
-                                                   const std::stop_token &) {
-                              for (std::size_t page = first; page < end; ++page) {
-                                  matched[page] = words.Matches(texts[page]) ? 1 : 0;
+        ParallelRuns::Run(matched.size(), PagesPerSearchRun, threadCount, stop,
+                          [this, first, &words, &matched](unsigned, std::size_t from,
+                                                          std::size_t to, const std::stop_token &) {
+                              for (std::size_t at = from; at < to; ++at) {
+                                  matched[at] = words.Matches(texts[first + at]) ? 1 : 0;
                               }
                           });
     if (!complete) {
         return std::nullopt;
     }
-    for (std::size_t page = 0; page < matched.size(); ++page) {
-        if (matched[page] != 0) {
-            matches.push_back(page);
+    for (std::size_t at = 0; at < matched.size(); ++at) {
+        if (matched[at] != 0) {
+            matches.push_back(first + at);
         }
     }
     return matches;
