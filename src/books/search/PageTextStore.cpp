@@ -10,12 +10,15 @@
 
 struct PageTextStore::Writer
 {
-    static constexpr std::size_t BlockSize = std::size_t(16) * 1024 * 1024;
+    // Blocks double from the first size up to the largest, so that a few small pages take little.
+    static constexpr std::size_t FirstBlockSize = std::size_t(64) * 1024;
+    static constexpr std::size_t LargestBlockSize = std::size_t(16) * 1024 * 1024;
 
     PageText extraction;
     std::vector<QByteArray> blocks;
     char *next = nullptr;
     std::size_t room = 0;
+    std::size_t nextBlockSize = FirstBlockSize;
 
     std::string_view Keep(std::string_view text)
     {
@@ -23,7 +26,8 @@ struct PageTextStore::Writer
             return {};
         }
         if (room < text.size()) {
-            const std::size_t size = std::max(BlockSize, text.size());
+            const std::size_t size = std::max(nextBlockSize, text.size());
+            nextBlockSize = std::min(nextBlockSize * 2, LargestBlockSize);
             blocks.emplace_back(qsizetype(size), Qt::Uninitialized);
             next = blocks.back().data();
             LargePages::Prepare(next, size);
