@@ -183,18 +183,21 @@ bool PageTextSearch::IsReady(std::size_t book) const
            (state == State::Reading && book < booksRead.size() && booksRead[book]);
 }
 
-std::optional<std::vector<std::size_t>>
-PageTextSearch::MatchingIn(std::size_t book, const SearchQuery &query, const std::stop_token &stop)
+std::optional<std::vector<std::size_t>> PageTextSearch::MatchingPagesOf(std::size_t firstBook,
+                                                                        std::size_t endBook,
+                                                                        const SearchQuery &query,
+                                                                        const std::stop_token &stop)
 {
-    if (book >= books.size()) {
-        return std::vector<std::size_t>();
-    }
-    Prepare(book);
+    Prepare(firstBook);
+    const auto booksReady = [this, firstBook, endBook] {
+        return state != State::Reading || std::all_of(booksRead.begin() + std::ptrdiff_t(firstBook),
+                                                      booksRead.begin() + std::ptrdiff_t(endBook),
+                                                      [](bool read) { return read; });
+    };
     std::shared_ptr<const PageTextStore> readTexts;
     {
         std::unique_lock locker(lock);
-        stateChanged.wait(locker, stop,
-                          [this, book] { return state != State::Reading || booksRead[book]; });
+        stateChanged.wait(locker, stop, booksReady);
         if (stop.stop_requested() || state == State::Failed) {
             return std::nullopt;
         }
@@ -210,17 +213,27 @@ PageTextSearch::MatchingIn(std::size_t book, const SearchQuery &query, const std
             stateChanged.notify_all();
         }
     });
-    const std::size_t start = bookStarts[book];
-    const std::size_t end = bookStarts[book + 1];
+    const std::size_t start = bookStarts[firstBook];
+    const std::size_t end = bookStarts[endBook];
     auto pages = readTexts ? readTexts->MatchingPages(query, start, end, threads, stop)
                            : index.MatchingPages(query, stop);
-    if (!pages) {
-        return std::nullopt;
+    if (pages && !readTexts) {
+        std::erase_if(*pages,
+                      [start, end](std::size_t page) { return page < start || page >= end; });
     }
-    std::vector<std::size_t> entries;
-    for (const std::size_t page : *pages) {
-        if (page >= start && page < end) {
-            entries.push_back(page - start);
+    return pages;
+}
+
+std::optional<std::vector<std::size_t>>
+PageTextSearch::MatchingIn(std::size_t book, const SearchQuery &query, const std::stop_token &stop)
+{
+    if (book >= books.size()) {
+        return std::vector<std::size_t>();
+    }
+    std::optional<std::vector<std::size_t>> entries = MatchingPagesOf(book, book + 1, query, stop);
+    if (entries) {
+        for (std::size_t &entry : *entries) {
+            entry -= bookStarts[book];
         }
     }
     return entries;
@@ -229,13 +242,17 @@ PageTextSearch::MatchingIn(std::size_t book, const SearchQuery &query, const std
 std::optional<PageTextSearch::Result> PageTextSearch::Matching(const SearchQuery &query,
                                                                const std::stop_token &stop)
 {
-    Result result;
-    for (std::size_t book = 0; book < books.size(); ++book) {
-        std::optional<std::vector<std::size_t>> entries = MatchingIn(book, query, stop);
-        if (!entries) {
-            return std::nullopt;
+    const auto pages = MatchingPagesOf(0, books.size(), query, stop);
+    if (!pages) {
+        return std::nullopt;
+    }
+    Result result(books.size());
+    std::size_t book = 0;
+    for (const std::size_t page : *pages) {
+        while (page >= bookStarts[book + 1]) {
+            ++book;
         }
-        result.push_back(std::move(*entries));
+        result[book].push_back(page - bookStarts[book]);
     }
     return result;
 }

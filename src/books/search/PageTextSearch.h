@@ -87,6 +87,12 @@ private:
     void RunPreparation(std::size_t firstBook, const std::stop_token &stop,
                         const std::function<void()> &whenReady);
     void MarkRead(std::size_t book);
+    // The pages of books firstBook to endBook - 1 that match query, ascending, once those books
+    // are read.
+    std::optional<std::vector<std::size_t>> MatchingPagesOf(std::size_t firstBook,
+                                                            std::size_t endBook,
+                                                            const SearchQuery &query,
+                                                            const std::stop_token &stop);
     void ChangeState(State state, std::shared_ptr<PageTextStore> read,
                      std::optional<PageTextIndex> prepared = std::nullopt);
 
