@@ -78,10 +78,11 @@ template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, con
                                      path.ToString());
     }
     qsizetype next = 0;
+    path.EnterMember({});
     for (const Cache::PropertyDescriptor &descriptor : item.UsedProperties()) {
         const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
         const QString &memberName = item.MemberName(descriptor);
-        path.EnterMember(memberName);
+        path.NextMember(memberName);
         const qsizetype index = member.IndexOf(memberName, next, Qt::CaseInsensitive);
         if (index >= 0) {
             next = index + 1;
@@ -90,8 +91,8 @@ template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, con
             throw SerializationException(SerializationException::Error::MissingProperty,
                                          item.Name(), path.ToString(), {property.Name()});
         }
-        path.Leave();
     }
+    path.Leave();
     path.LeaveObject();
 }
 
@@ -145,12 +146,13 @@ void ObjectReader<Node>::ReadArray(QObject &object, const PropertyInfo &property
     void *container = list.data();
     try {
         qsizetype index = 0;
+        path.EnterElement(name, index);
         for (qsizetype position = 0; position < member.ChildCount(); ++position) {
             const Node &child = *member.Child(position);
             if (!HasName(child, name)) {
                 continue;
             }
-            path.EnterElement(name, index++);
+            path.NextElement(index++);
             if (rule != nullptr) {
                 rule->template From<Node>().AppendElement(sequence, container, elementType, child,
                                                           context);
@@ -161,8 +163,8 @@ void ObjectReader<Node>::ReadArray(QObject &object, const PropertyInfo &property
                 sequence.addValueAtEnd(container, &element);
                 ReadClass(element, child);
             }
-            path.Leave();
         }
+        path.Leave();
     } catch (...) {
         property.SetValue(object, list);
         throw;

@@ -43,13 +43,14 @@ void ObjectWriter::WriteClass(const QObject *object, bool withClassInfo)
         throw SerializationException(SerializationException::Error::NotSerializable, item.Name(),
                                      path.ToString());
     }
+    path.EnterMember({});
     for (const Cache::PropertyDescriptor &descriptor : item.UsedProperties()) {
         const QString &memberName = item.MemberName(descriptor);
         sink.Member(memberName);
-        path.EnterMember(memberName);
+        path.NextMember(memberName);
         WriteMember(*object, item, descriptor);
-        path.Leave();
     }
+    path.Leave();
     sink.EndObject();
     path.LeaveObject();
 }
@@ -85,18 +86,19 @@ void ObjectWriter::WriteArray(const QObject &object, const PropertyInfo &propert
     const qsizetype count = sequence.size(container);
     const QString &name = descriptor.ElementName();
     sink.StartObject(count);
+    path.EnterElement(name, 0);
     for (qsizetype index = 0; index < count; ++index) {
         sink.Member(name);
+        path.NextElement(index);
         if (rule != nullptr) {
             rule->WriteElement(sequence, container, index, elementType, sink);
             continue;
         }
         QObject *element = nullptr;
         sequence.valueAtIndex(container, index, &element);
-        path.EnterElement(name, index);
         WriteClass(element, descriptor.Polymorphic());
-        path.Leave();
     }
+    path.Leave();
     sink.EndObject();
 }
 
