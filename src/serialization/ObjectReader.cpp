@@ -27,14 +27,28 @@ QObject *NewChild(const Cache::CacheItem &item, QObject &parent, const GraphPath
     return instance.release();
 }
 
-bool HasName(const JSONNode &node, QStringView name)
+// Member names compare ignoring case. A parsed node compares its UTF-8 name with the name's
+// UTF-8 bytes first.
+bool HasName(const JSONNode &node, QStringView name, QByteArrayView /*utf8*/)
 {
     return node.Name().compare(name, Qt::CaseInsensitive) == 0;
 }
 
-bool HasName(const ParsedNode &node, QStringView name)
+bool HasName(const ParsedNode &node, QStringView name, QByteArrayView utf8)
 {
-    return node.HasName(name, Qt::CaseInsensitive);
+    return node.HasName(name, std::string_view(utf8.data(), std::size_t(utf8.size())),
+                        Qt::CaseInsensitive);
+}
+
+qsizetype IndexOf(const JSONNode &node, QStringView name, QByteArrayView /*utf8*/, qsizetype from)
+{
+    return node.IndexOf(name, from, Qt::CaseInsensitive);
+}
+
+qsizetype IndexOf(const ParsedNode &node, QStringView name, QByteArrayView utf8, qsizetype from)
+{
+    return node.IndexOf(name, std::string_view(utf8.data(), std::size_t(utf8.size())), from,
+                        Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -57,7 +71,7 @@ void ObjectReader<Node>::ReadRoot(QObject *object, const QString &rootName, cons
         throw std::invalid_argument("Document without a root node, expected " +
                                     rootName.toStdString());
     }
-    if (!HasName(*root, rootName)) {
+    if (!HasName(*root, rootName, rootName.toUtf8())) {
         throw SerializationException(SerializationException::Error::WrongRoot,
                                      TypeInfo::FromObject(*object).Name(), {},
                                      {rootName, root->Name()});
@@ -83,7 +97,8 @@ template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, con
         const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
         const QString &memberName = item.MemberName(descriptor);
         path.NextMember(memberName);
-        const qsizetype index = member.IndexOf(memberName, next, Qt::CaseInsensitive);
+        const qsizetype index =
+            IndexOf(member, memberName, item.Utf8MemberName(descriptor), next);
         if (index >= 0) {
             next = index + 1;
             ReadMember(*object, item, descriptor, *member.Child(index));
@@ -102,7 +117,7 @@ void ObjectReader<Node>::ReadMember(QObject &object, const Cache::CacheItem &ite
 {
     const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
     const TypeInfo &type = property.PropertyType();
-    if (const ValueKindRule *rule = ValueKindRule::For(type)) {
+    if (const ValueKindRule *rule = item.Rule(descriptor)) {
         rule->template From<Node>().ReadProperty(object, item.MetaIndex(descriptor), type, member,
                                                  context);
     } else if (type.IsArray()) {
@@ -149,7 +164,7 @@ void ObjectReader<Node>::ReadArray(QObject &object, const PropertyInfo &property
         path.EnterElement(name, index);
         for (qsizetype position = 0; position < member.ChildCount(); ++position) {
             const Node &child = *member.Child(position);
-            if (!HasName(child, name)) {
+            if (!HasName(child, name, descriptor.Utf8ElementName())) {
                 continue;
             }
             path.NextElement(index++);

@@ -91,17 +91,19 @@ const ParsedNode *ParsedNode::Child(QStringView childName, Qt::CaseSensitivity s
     return nullptr;
 }
 
-qsizetype ParsedNode::IndexOf(QStringView childName, qsizetype from,
+qsizetype ParsedNode::IndexOf(QStringView childName, std::string_view childUtf8, qsizetype from,
                               Qt::CaseSensitivity sensitivity) const
 {
     const std::span<const ParsedNode> children = Children();
     const auto count = qsizetype(children.size());
     const qsizetype start = from >= 0 && from < count ? from : 0;
+    // From start to the end, then from the beginning up to start.
+    qsizetype index = start;
     for (qsizetype step = 0; step < count; ++step) {
-        const qsizetype index = (start + step) % count;
-        if (children[std::size_t(index)].HasName(childName, sensitivity)) {
+        if (children[std::size_t(index)].HasName(childName, childUtf8, sensitivity)) {
             return index;
         }
+        index = index + 1 == count ? 0 : index + 1;
     }
     return -1;
 }

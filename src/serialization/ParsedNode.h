@@ -20,15 +20,22 @@ public:
     // Whether the node is named other, compared as the QString JSONNode::Parse makes of the
     // name compares.
     bool HasName(QStringView other, Qt::CaseSensitivity sensitivity) const;
+    // The same, with other also in UTF-8: a name of the very same bytes matches at once.
+    bool HasName(QStringView other, std::string_view otherUtf8,
+                 Qt::CaseSensitivity sensitivity) const
+    {
+        return Utf8Name() == otherUtf8 || HasName(other, sensitivity);
+    }
     QString Name() const;
     std::string_view Utf8Name() const { return {name, nameLength}; }
 
     qsizetype ChildCount() const { return qsizetype(Children().size()); }
     // nullptr when out of range.
     const ParsedNode *Child(qsizetype index) const;
-    // As JSONNode::Child and JSONNode::IndexOf.
+    // As JSONNode::Child and JSONNode::IndexOf; IndexOf takes the name also in UTF-8.
     const ParsedNode *Child(QStringView childName, Qt::CaseSensitivity sensitivity) const;
-    qsizetype IndexOf(QStringView childName, qsizetype from, Qt::CaseSensitivity sensitivity) const;
+    qsizetype IndexOf(QStringView childName, std::string_view childUtf8, qsizetype from,
+                      Qt::CaseSensitivity sensitivity) const;
 
     // As JSONNode's accessors.
     QString StringValue() const;
