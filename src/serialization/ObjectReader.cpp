@@ -27,11 +27,22 @@ QObject *NewChild(const Cache::CacheItem &item, QObject &parent, const GraphPath
     return instance.release();
 }
 
-// Member names compare ignoring case. A parsed node compares its UTF-8 name with the name's
-// UTF-8 bytes first.
-bool HasName(const JSONNode &node, QStringView name, QByteArrayView /*utf8*/)
+// Member names compare ignoring case.
+bool HasName(const JSONNode &node, QStringView name)
 {
     return node.Name().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+bool HasName(const ParsedNode &node, QStringView name)
+{
+    return node.HasName(name, Qt::CaseInsensitive);
+}
+
+// For a name from the class cache, also in UTF-8: a parsed node compares the bytes first. (A
+// caller's name, such as the root name, may hold a lone surrogate, whose UTF-8 is a stand-in.)
+bool HasName(const JSONNode &node, QStringView name, QByteArrayView /*utf8*/)
+{
+    return HasName(node, name);
 }
 
 bool HasName(const ParsedNode &node, QStringView name, QByteArrayView utf8)
@@ -71,7 +82,7 @@ void ObjectReader<Node>::ReadRoot(QObject *object, const QString &rootName, cons
         throw std::invalid_argument("Document without a root node, expected " +
                                     rootName.toStdString());
     }
-    if (!HasName(*root, rootName, rootName.toUtf8())) {
+    if (!HasName(*root, rootName)) {
         throw SerializationException(SerializationException::Error::WrongRoot,
                                      TypeInfo::FromObject(*object).Name(), {},
                                      {rootName, root->Name()});
