@@ -108,8 +108,7 @@ template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, con
         const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
         const QString &memberName = item.MemberName(descriptor);
         path.NextMember(memberName);
-        const qsizetype index =
-            IndexOf(member, memberName, item.Utf8MemberName(descriptor), next);
+        const qsizetype index = IndexOf(member, memberName, item.Utf8MemberName(descriptor), next);
         if (index >= 0) {
             next = index + 1;
             ReadMember(*object, item, descriptor, *member.Child(index));
