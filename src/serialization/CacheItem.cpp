@@ -1,6 +1,7 @@
 #include "CacheItem.h"
 
 #include "PropertyComparer.h"
+#include "ValueKindRule.h"
 
 #include <algorithm>
 
@@ -68,6 +69,7 @@ void CacheItem::AddClass(const TypeInfo &classType)
     for (qsizetype index = 0; index < properties.size(); ++index) {
         const PropertyInfo &property = properties[index];
         metaIndices.push_back(property.MetaProperty().propertyIndex());
+        rules.push_back(ValueKindRule::For(property.PropertyType()));
         if (!property.IsPublic() || !property.CanRead() || !property.CanWrite()) {
             continue;
         }
@@ -82,6 +84,10 @@ void CacheItem::AddClass(const TypeInfo &classType)
     }
     if (sortNeeded) {
         std::stable_sort(usedProperties.begin(), usedProperties.end(), PropertyComparer());
+    }
+    utf8MemberNames.resize(std::size_t(properties.size()));
+    for (const PropertyDescriptor &descriptor : usedProperties) {
+        utf8MemberNames[std::size_t(descriptor.PropertyIndex())] = MemberName(descriptor).toUtf8();
     }
 }
 

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace JSONSerialization {
+class ValueKindRule;
+} // namespace JSONSerialization
+
 namespace JSONSerialization::Cache {
 
 // The serialization description of one class: which properties take part, under which
@@ -39,10 +43,20 @@ public:
         return descriptor.PropertyRename().isEmpty() ? properties[descriptor.PropertyIndex()].Name()
                                                      : descriptor.PropertyRename();
     }
+    // MemberName in UTF-8, for comparing with the names in a JSON text.
+    const QByteArray &Utf8MemberName(const PropertyDescriptor &descriptor) const
+    {
+        return utf8MemberNames[std::size_t(descriptor.PropertyIndex())];
+    }
     // The property's index among all of the class's (QMetaProperty::propertyIndex), found once.
     int MetaIndex(const PropertyDescriptor &descriptor) const
     {
         return metaIndices[std::size_t(descriptor.PropertyIndex())];
+    }
+    // ValueKindRule::For the property's type, found once.
+    const ValueKindRule *Rule(const PropertyDescriptor &descriptor) const
+    {
+        return rules[std::size_t(descriptor.PropertyIndex())];
     }
 
     void AddClass(const TypeInfo &classType);
@@ -54,6 +68,8 @@ private:
     TypeInfo type;
     QList<PropertyInfo> properties;
     std::vector<int> metaIndices;
+    std::vector<QByteArray> utf8MemberNames;
+    std::vector<const ValueKindRule *> rules;
     std::optional<ConstructorInfo> defaultConstructor;
 };
 

@@ -21,10 +21,13 @@ public:
     // The names must outlive the path.
     explicit GraphPath(QStringView rootName);
 
-    // Inline: both walks step in and out once per member.
     void EnterMember(QStringView name) { steps.push_back({name, notAnElement}); }
     void EnterElement(QStringView name, qsizetype index) { steps.push_back({name, index}); }
     void Leave() { steps.pop_back(); }
+    // From the member or element the path ends at to the next one of the same object or array.
+    // Inline and without touching the length: both walks step once per member and element.
+    void NextMember(QStringView name) { steps.back() = {name, notAnElement}; }
+    void NextElement(qsizetype index) { steps.back().index = index; }
 
     // Both directions recurse once per nested object, so both stop an endless or very deep
     // graph (or document) long before the end of the stack: throws SerializationException

@@ -41,10 +41,32 @@ double BeyondDouble(std::string_view number)
     return negative ? -magnitude : magnitude;
 }
 
+// Most numbers in documents are short integers. Up to digits10 digits cannot overflow, so these
+// are read digit by digit, which is several times quicker than std::from_chars.
+std::optional<qint64> ShortInteger(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > std::size_t(std::numeric_limits<qint64>::digits10)) {
+        return std::nullopt;
+    }
+    qint64 value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
 } // namespace
 
 std::optional<Number> Value(std::string_view text)
 {
+    if (const std::optional<qint64> integer = ShortInteger(text)) {
+        return *integer;
+    }
     // std::from_chars rounds exactly; RapidJSON's own exact reading misreads some numbers
     // ("0e-85") and reads past a table of its own for others.
     const char *end = text.data() + text.size();

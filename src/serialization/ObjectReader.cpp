@@ -27,6 +27,7 @@ QObject *NewChild(const Cache::CacheItem &item, QObject &parent, const GraphPath
     return instance.release();
 }
 
+// Member names compare ignoring case.
 bool HasName(const JSONNode &node, QStringView name)
 {
     return node.Name().compare(name, Qt::CaseInsensitive) == 0;
@@ -35,6 +36,30 @@ bool HasName(const JSONNode &node, QStringView name)
 bool HasName(const ParsedNode &node, QStringView name)
 {
     return node.HasName(name, Qt::CaseInsensitive);
+}
+
+// For a name from the class cache, also in UTF-8: a parsed node compares the bytes first. (A
+// caller's name, such as the root name, may hold a lone surrogate, whose UTF-8 is a stand-in.)
+bool HasName(const JSONNode &node, QStringView name, QByteArrayView /*utf8*/)
+{
+    return HasName(node, name);
+}
+
+bool HasName(const ParsedNode &node, QStringView name, QByteArrayView utf8)
+{
+    return node.HasName(name, std::string_view(utf8.data(), std::size_t(utf8.size())),
+                        Qt::CaseInsensitive);
+}
+
+qsizetype IndexOf(const JSONNode &node, QStringView name, QByteArrayView /*utf8*/, qsizetype from)
+{
+    return node.IndexOf(name, from, Qt::CaseInsensitive);
+}
+
+qsizetype IndexOf(const ParsedNode &node, QStringView name, QByteArrayView utf8, qsizetype from)
+{
+    return node.IndexOf(name, std::string_view(utf8.data(), std::size_t(utf8.size())), from,
+                        Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -78,11 +103,12 @@ template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, con
                                      path.ToString());
     }
     qsizetype next = 0;
+    path.EnterMember({});
     for (const Cache::PropertyDescriptor &descriptor : item.UsedProperties()) {
         const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
         const QString &memberName = item.MemberName(descriptor);
-        path.EnterMember(memberName);
-        const qsizetype index = member.IndexOf(memberName, next, Qt::CaseInsensitive);
+        path.NextMember(memberName);
+        const qsizetype index = IndexOf(member, memberName, item.Utf8MemberName(descriptor), next);
         if (index >= 0) {
             next = index + 1;
             ReadMember(*object, item, descriptor, *member.Child(index));
@@ -90,8 +116,8 @@ template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, con
             throw SerializationException(SerializationException::Error::MissingProperty,
                                          item.Name(), path.ToString(), {property.Name()});
         }
-        path.Leave();
     }
+    path.Leave();
     path.LeaveObject();
 }
 
@@ -101,7 +127,7 @@ void ObjectReader<Node>::ReadMember(QObject &object, const Cache::CacheItem &ite
 {
     const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
     const TypeInfo &type = property.PropertyType();
-    if (const ValueKindRule *rule = ValueKindRule::For(type)) {
+    if (const ValueKindRule *rule = item.Rule(descriptor)) {
         rule->template From<Node>().ReadProperty(object, item.MetaIndex(descriptor), type, member,
                                                  context);
     } else if (type.IsArray()) {
@@ -145,12 +171,13 @@ void ObjectReader<Node>::ReadArray(QObject &object, const PropertyInfo &property
     void *container = list.data();
     try {
         qsizetype index = 0;
+        path.EnterElement(name, index);
         for (qsizetype position = 0; position < member.ChildCount(); ++position) {
             const Node &child = *member.Child(position);
-            if (!HasName(child, name)) {
+            if (!HasName(child, name, descriptor.Utf8ElementName())) {
                 continue;
             }
-            path.EnterElement(name, index++);
+            path.NextElement(index++);
             if (rule != nullptr) {
                 rule->template From<Node>().AppendElement(sequence, container, elementType, child,
                                                           context);
@@ -161,8 +188,8 @@ void ObjectReader<Node>::ReadArray(QObject &object, const PropertyInfo &property
                 sequence.addValueAtEnd(container, &element);
                 ReadClass(element, child);
             }
-            path.Leave();
         }
+        path.Leave();
     } catch (...) {
         property.SetValue(object, list);
         throw;

@@ -43,13 +43,14 @@ void ObjectWriter::WriteClass(const QObject *object, bool withClassInfo)
         throw SerializationException(SerializationException::Error::NotSerializable, item.Name(),
                                      path.ToString());
     }
+    path.EnterMember({});
     for (const Cache::PropertyDescriptor &descriptor : item.UsedProperties()) {
         const QString &memberName = item.MemberName(descriptor);
-        sink.Member(memberName);
-        path.EnterMember(memberName);
+        sink.Member(memberName, item.Utf8MemberName(descriptor));
+        path.NextMember(memberName);
         WriteMember(*object, item, descriptor);
-        path.Leave();
     }
+    path.Leave();
     sink.EndObject();
     path.LeaveObject();
 }
@@ -59,7 +60,7 @@ void ObjectWriter::WriteMember(const QObject &object, const Cache::CacheItem &it
 {
     const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
     const TypeInfo &type = property.PropertyType();
-    if (const ValueKindRule *rule = ValueKindRule::For(type)) {
+    if (const ValueKindRule *rule = item.Rule(descriptor)) {
         rule->WriteProperty(object, item.MetaIndex(descriptor), type, sink);
     } else if (type.IsArray()) {
         WriteArray(object, property, descriptor);
@@ -85,18 +86,19 @@ void ObjectWriter::WriteArray(const QObject &object, const PropertyInfo &propert
     const qsizetype count = sequence.size(container);
     const QString &name = descriptor.ElementName();
     sink.StartObject(count);
+    path.EnterElement(name, 0);
     for (qsizetype index = 0; index < count; ++index) {
-        sink.Member(name);
+        sink.Member(name, descriptor.Utf8ElementName());
+        path.NextElement(index);
         if (rule != nullptr) {
             rule->WriteElement(sequence, container, index, elementType, sink);
             continue;
         }
         QObject *element = nullptr;
         sequence.valueAtIndex(container, index, &element);
-        path.EnterElement(name, index);
         WriteClass(element, descriptor.Polymorphic());
-        path.Leave();
     }
+    path.Leave();
     sink.EndObject();
 }
 

@@ -64,23 +64,24 @@ template <unsigned Flags> rapidjson::ParseResult ParsedDocument::Run(QByteArrayV
     return result;
 }
 
-ParsedNode &ParsedDocument::NextValue(JSONNode::Kind kind)
+ParsedNode &ParsedDocument::NextValue()
 {
     ParsedNode &node = pending.emplace_back();
-    node.name = std::exchange(pendingName, std::string_view());
-    node.kind = kind;
+    node.name = pendingName.data();
+    node.nameLength = std::uint32_t(pendingName.size());
+    pendingName = {};
     return node;
 }
 
 bool ParsedDocument::Null()
 {
-    NextValue(JSONNode::Kind::Null);
+    NextValue();
     return true;
 }
 
 bool ParsedDocument::Bool(bool value)
 {
-    NextValue(JSONNode::Kind::Boolean).value = value;
+    NextValue().value = value;
     return true;
 }
 
@@ -92,22 +93,24 @@ bool ParsedDocument::RawNumber(const char *number, unsigned length, bool /*copy*
         return false;
     }
     if (const auto *integer = std::get_if<qint64>(&*read)) {
-        NextValue(JSONNode::Kind::Integer).value = *integer;
+        NextValue().value = *integer;
     } else {
-        NextValue(JSONNode::Kind::Double).value = std::get<double>(*read);
+        NextValue().value = std::get<double>(*read);
     }
     return true;
 }
 
 bool ParsedDocument::String(const char *string, unsigned length, bool /*copy*/)
 {
-    NextValue(JSONNode::Kind::String).value = std::string_view(string, length);
+    ParsedNode &node = NextValue();
+    node.value = ParsedNode::Text{string};
+    node.length = length;
     return true;
 }
 
 bool ParsedDocument::StartObject()
 {
-    return Open(JSONNode::Kind::Object);
+    return Open<ParsedNode::Members>();
 }
 
 bool ParsedDocument::Key(const char *key, unsigned length, bool /*copy*/)
@@ -123,7 +126,7 @@ bool ParsedDocument::EndObject(unsigned /*memberCount*/)
 
 bool ParsedDocument::StartArray()
 {
-    return Open(JSONNode::Kind::Array);
+    return Open<ParsedNode::Elements>();
 }
 
 bool ParsedDocument::EndArray(unsigned /*elementCount*/)
@@ -131,13 +134,13 @@ bool ParsedDocument::EndArray(unsigned /*elementCount*/)
     return Close();
 }
 
-bool ParsedDocument::Open(JSONNode::Kind kind)
+template <typename Container> bool ParsedDocument::Open()
 {
     if (open.size() == depthLimit) {
         return false;
     }
     open.push_back(pending.size());
-    NextValue(kind);
+    NextValue().value = Container{nullptr};
     return true;
 }
 
@@ -147,10 +150,20 @@ bool ParsedDocument::Close()
     open.pop_back();
     const auto first = pending.begin() + std::ptrdiff_t(container + 1);
     const auto count = std::size_t(pending.end() - first);
+    // A node counts its children in 32 bits, as RapidJSON counts the members it reports.
+    if (count > std::numeric_limits<std::uint32_t>::max()) {
+        return false;
+    }
     ParsedNode *children = Place(count);
     std::copy(first, pending.end(), children);
     pending.erase(first, pending.end());
-    pending[container].value = std::span<const ParsedNode>(children, count);
+    ParsedNode &node = pending[container];
+    node.length = std::uint32_t(count);
+    if (auto *members = std::get_if<ParsedNode::Members>(&node.value)) {
+        members->first = children;
+    } else {
+        std::get<ParsedNode::Elements>(node.value).first = children;
+    }
     return true;
 }
 

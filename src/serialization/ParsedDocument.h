@@ -44,9 +44,9 @@ private:
     // Parses the text with the flags into this document; a text with more after its value
     // fails as one with other trailing text does.
     template <unsigned Flags> rapidjson::ParseResult Run(QByteArrayView json);
-    ParsedNode &NextValue(JSONNode::Kind kind);
+    ParsedNode &NextValue();
     // A container begins, or the parse stops when it would nest beyond depthLimit.
-    bool Open(JSONNode::Kind kind);
+    template <typename Container> bool Open();
     bool Close();
     // Room for count nodes side by side that stays where it is until the next Parse.
     ParsedNode *Place(std::size_t count);

@@ -6,6 +6,8 @@
 
 namespace JSONSerialization {
 
+static_assert(sizeof(void *) != 8 || sizeof(ParsedNode) == 32, "a parsed node grew");
+
 namespace {
 
 constexpr char16_t asciiEnd = 0x80;
@@ -15,15 +17,18 @@ char16_t Folded(char16_t unit)
     return unit >= u'A' && unit <= u'Z' ? char16_t(unit - u'A' + u'a') : unit;
 }
 
+} // namespace
+
 // The scalar as the JSONNode that JSONNode::Parse makes holds it.
-NodeScalar::Value ScalarOf(const auto &value)
+NodeScalar::Value ParsedNode::Scalar() const
 {
     return std::visit(
-        [](const auto &alternative) -> NodeScalar::Value {
+        [this](const auto &alternative) -> NodeScalar::Value {
             using Alternative = std::decay_t<decltype(alternative)>;
-            if constexpr (std::is_same_v<Alternative, std::string_view>) {
-                return QString::fromUtf8(alternative.data(), qsizetype(alternative.size()));
-            } else if constexpr (std::is_same_v<Alternative, std::span<const ParsedNode>>) {
+            if constexpr (std::is_same_v<Alternative, Text>) {
+                return QString::fromUtf8(alternative.bytes, qsizetype(length));
+            } else if constexpr (std::is_same_v<Alternative, Members> ||
+                                 std::is_same_v<Alternative, Elements>) {
                 return std::monostate();
             } else {
                 return alternative;
@@ -32,14 +37,12 @@ NodeScalar::Value ScalarOf(const auto &value)
         value);
 }
 
-} // namespace
-
 bool ParsedNode::HasName(QStringView other, Qt::CaseSensitivity sensitivity) const
 {
     // While both sides are ASCII, characters compare one by one, as QString compares them, and
     // a side that ends first has fewer characters; past that, the name compares as the QString
     // that JSONNode::Parse makes of it.
-    const std::size_t common = std::min(name.size(), std::size_t(other.size()));
+    const std::size_t common = std::min(std::size_t(nameLength), std::size_t(other.size()));
     for (std::size_t index = 0; index < common; ++index) {
         const auto byte = char16_t(static_cast<unsigned char>(name[index]));
         const char16_t unit = other[qsizetype(index)].unicode();
@@ -50,18 +53,23 @@ bool ParsedNode::HasName(QStringView other, Qt::CaseSensitivity sensitivity) con
             return false;
         }
     }
-    return name.size() == std::size_t(other.size());
+    return nameLength == std::size_t(other.size());
 }
 
 QString ParsedNode::Name() const
 {
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return QString::fromUtf8(name, qsizetype(nameLength));
 }
 
 std::span<const ParsedNode> ParsedNode::Children() const
 {
-    const auto *children = std::get_if<std::span<const ParsedNode>>(&value);
-    return children != nullptr ? *children : std::span<const ParsedNode>();
+    if (const auto *members = std::get_if<Members>(&value)) {
+        return {members->first, length};
+    }
+    if (const auto *elements = std::get_if<Elements>(&value)) {
+        return {elements->first, length};
+    }
+    return {};
 }
 
 const ParsedNode *ParsedNode::Child(qsizetype index) const
@@ -83,27 +91,29 @@ const ParsedNode *ParsedNode::Child(QStringView childName, Qt::CaseSensitivity s
     return nullptr;
 }
 
-qsizetype ParsedNode::IndexOf(QStringView childName, qsizetype from,
+qsizetype ParsedNode::IndexOf(QStringView childName, std::string_view childUtf8, qsizetype from,
                               Qt::CaseSensitivity sensitivity) const
 {
     const std::span<const ParsedNode> children = Children();
     const auto count = qsizetype(children.size());
     const qsizetype start = from >= 0 && from < count ? from : 0;
+    // From start to the end, then from the beginning up to start.
+    qsizetype index = start;
     for (qsizetype step = 0; step < count; ++step) {
-        const qsizetype index = (start + step) % count;
-        if (children[std::size_t(index)].HasName(childName, sensitivity)) {
+        if (children[std::size_t(index)].HasName(childName, childUtf8, sensitivity)) {
             return index;
         }
+        index = index + 1 == count ? 0 : index + 1;
     }
     return -1;
 }
 
 QString ParsedNode::StringValue() const
 {
-    if (const auto *text = std::get_if<std::string_view>(&value)) {
-        return QString::fromUtf8(text->data(), qsizetype(text->size()));
+    if (const auto *text = std::get_if<Text>(&value)) {
+        return QString::fromUtf8(text->bytes, qsizetype(length));
     }
-    return NodeScalar::Text(ScalarOf(value));
+    return NodeScalar::Text(Scalar());
 }
 
 qint64 ParsedNode::IntegerValue() const
@@ -111,7 +121,7 @@ qint64 ParsedNode::IntegerValue() const
     if (const auto *integer = std::get_if<qint64>(&value)) {
         return *integer;
     }
-    return NodeScalar::Integer(ScalarOf(value));
+    return NodeScalar::Integer(Scalar());
 }
 
 double ParsedNode::DoubleValue() const
@@ -119,12 +129,12 @@ double ParsedNode::DoubleValue() const
     if (const auto *real = std::get_if<double>(&value)) {
         return *real;
     }
-    return NodeScalar::Real(ScalarOf(value));
+    return NodeScalar::Real(Scalar());
 }
 
 bool ParsedNode::BooleanValue() const
 {
-    return NodeScalar::Boolean(ScalarOf(value));
+    return NodeScalar::Boolean(Scalar());
 }
 
 } // namespace JSONSerialization

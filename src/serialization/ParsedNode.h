@@ -1,7 +1,9 @@
 #pragma once
 
+#include "NodeScalar.h"
 #include "orlenta/serialization/JSONNode.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -13,19 +15,27 @@ namespace JSONSerialization {
 class ParsedNode
 {
 public:
-    JSONNode::Kind Type() const { return kind; }
+    // The alternatives of the value stand in the order of the kinds.
+    JSONNode::Kind Type() const { return JSONNode::Kind(value.index()); }
     // Whether the node is named other, compared as the QString JSONNode::Parse makes of the
     // name compares.
     bool HasName(QStringView other, Qt::CaseSensitivity sensitivity) const;
+    // The same, with other also in UTF-8: a name of the very same bytes matches at once.
+    bool HasName(QStringView other, std::string_view otherUtf8,
+                 Qt::CaseSensitivity sensitivity) const
+    {
+        return Utf8Name() == otherUtf8 || HasName(other, sensitivity);
+    }
     QString Name() const;
-    std::string_view Utf8Name() const { return name; }
+    std::string_view Utf8Name() const { return {name, nameLength}; }
 
     qsizetype ChildCount() const { return qsizetype(Children().size()); }
     // nullptr when out of range.
     const ParsedNode *Child(qsizetype index) const;
-    // As JSONNode::Child and JSONNode::IndexOf.
+    // As JSONNode::Child and JSONNode::IndexOf; IndexOf takes the name also in UTF-8.
     const ParsedNode *Child(QStringView childName, Qt::CaseSensitivity sensitivity) const;
-    qsizetype IndexOf(QStringView childName, qsizetype from, Qt::CaseSensitivity sensitivity) const;
+    qsizetype IndexOf(QStringView childName, std::string_view childUtf8, qsizetype from,
+                      Qt::CaseSensitivity sensitivity) const;
 
     // As JSONNode's accessors.
     QString StringValue() const;
@@ -36,13 +46,29 @@ public:
 private:
     friend class ParsedDocument;
 
-    std::span<const ParsedNode> Children() const;
+    // Where a text's bytes or a container's children start; length counts them.
+    struct Text
+    {
+        const char *bytes;
+    };
+    struct Members
+    {
+        const ParsedNode *first;
+    };
+    struct Elements
+    {
+        const ParsedNode *first;
+    };
 
-    std::string_view name;
-    JSONNode::Kind kind = JSONNode::Kind::Null;
-    std::variant<std::monostate, std::string_view, qint64, double, bool,
-                 std::span<const ParsedNode>>
-        value;
+    std::span<const ParsedNode> Children() const;
+    NodeScalar::Value Scalar() const;
+
+    // 32 bytes a node: documents of many small values are mostly nodes, and the lengths are
+    // RapidJSON's own 32-bit sizes.
+    const char *name = nullptr;
+    std::uint32_t nameLength = 0;
+    std::uint32_t length = 0;
+    std::variant<std::monostate, Text, qint64, double, bool, Members, Elements> value;
 };
 
 } // namespace JSONSerialization

@@ -7,7 +7,9 @@ PropertyDescriptor::PropertyDescriptor(qint64 index, QString rename, QString ele
     : propertyRename(std::move(rename)), propertyIndex(index),
       arrayElementName(std::move(elementName)), propertyRankOrder(rank), required(isRequired),
       polymorphic(isPolymorphic)
-{}
+{
+    utf8ElementName = ElementName().toUtf8();
+}
 
 const QString &PropertyDescriptor::ElementName() const
 {

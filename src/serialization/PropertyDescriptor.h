@@ -19,6 +19,8 @@ public:
     const QString &ArrayElementName() const { return arrayElementName; }
     // The name the element nodes carry: ArrayElementName, or "Value".
     const QString &ElementName() const;
+    // ElementName in UTF-8, for comparing with the names in a JSON text.
+    const QByteArray &Utf8ElementName() const { return utf8ElementName; }
     // Rank from "SerializeOrder"; -1 is no rank.
     qint64 PropertyRankOrder() const { return propertyRankOrder; }
     bool Required() const { return required; }
@@ -29,6 +31,7 @@ private:
     QString propertyRename;
     qint64 propertyIndex;
     QString arrayElementName;
+    QByteArray utf8ElementName;
     qint64 propertyRankOrder;
     bool required;
     bool polymorphic;

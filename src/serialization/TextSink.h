@@ -18,13 +18,18 @@ public:
 
     void Member(const QString &name) override
     {
+        const std::string_view utf8 = encoder.Encode(name);
+        Member(name, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+    }
+
+    void Member(const QString & /*name*/, QByteArrayView utf8) override
+    {
         FinishMember();
         // An object is opened by its first member: one without any is null.
         if (opened.back() == 0) {
             writer.StartObject();
             opened.back() = 1;
         }
-        const std::string_view utf8 = encoder.Encode(name);
         writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
         awaitingValue = true;
     }

@@ -199,6 +199,11 @@ void TestJSONNode::numbersReadExactly_data()
     QTest::newRow("smallest integer")
         << QByteArray("-9223372036854775808") << integer(std::numeric_limits<qint64>::min());
     QTest::newRow("minus zero integer") << QByteArray("-0") << integer(0);
+    // Integers of up to 18 digits take a shorter way than longer ones.
+    QTest::newRow("18 digits") << QByteArray("-999999999999999999")
+                               << integer(Q_INT64_C(-999999999999999999));
+    QTest::newRow("19 digits") << QByteArray("1000000000000000000")
+                               << integer(Q_INT64_C(1000000000000000000));
     QTest::newRow("just above the integers")
         << QByteArray("9223372036854775808") << QVariant(9223372036854775808.0);
     QTest::newRow("just below the integers")
