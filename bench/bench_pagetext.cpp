@@ -16,8 +16,10 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <functional>
 #include <future>
 #include <malloc.h>
+#include <optional>
 #include <thread>
 
 using GlobalModule::Book;
@@ -160,8 +162,10 @@ void WaitUntilIndexed(PageTextSearch &search)
     indexed.get_future().wait();
 }
 
-// From start until the index is made, when every search takes milliseconds.
-void IndexedOurs(benchmark::State &state)
+// Times work on a fresh archive and search each round, as after a start; work gives the number
+// of matches it found, if it searches.
+void FromStart(benchmark::State &state,
+               const std::function<std::optional<std::size_t>(PageTextSearch &)> &work)
 {
     Books();
     RoundTimes times;
@@ -169,8 +173,11 @@ void IndexedOurs(benchmark::State &state)
         times.Start();
         DataArchive archive(BenchArchivePath());
         auto search = NewSearch(archive);
-        WaitUntilIndexed(*search);
+        const std::optional<std::size_t> matches = work(*search);
         times.Stop();
+        if (matches) {
+            state.counters["matches"] = double(*matches);
+        }
         state.PauseTiming();
         search.reset();
         state.ResumeTiming();
@@ -178,47 +185,33 @@ void IndexedOurs(benchmark::State &state)
     times.Report(state);
 }
 
-// From Enter to the filtered tree of the book shown, in a fresh archive and search each time, as
-// after a start.
+// From start until the index is made, when every search takes milliseconds.
+void IndexedOurs(benchmark::State &state)
+{
+    FromStart(state, [](PageTextSearch &search) -> std::optional<std::size_t> {
+        WaitUntilIndexed(search);
+        return std::nullopt;
+    });
+}
+
+// From Enter to the filtered tree of the book shown.
 void FirstSearchOurs(benchmark::State &state)
 {
     const SearchQuery query(TwoWordSearches[0]);
-    const Book shown = BookTable::Books[ShownBook].book;
-    Books();
-    RoundTimes times;
-    for ([[maybe_unused]] auto _ : state) {
-        times.Start();
-        DataArchive archive(BenchArchivePath());
-        auto search = NewSearch(archive);
-        const auto matches = search->MatchingIn(ShownBook, query, {});
-        const BookTree tree = Books().LoadMatchingBook(shown, *matches);
-        times.Stop();
-        state.counters["matches"] = double(matches->size());
-        state.PauseTiming();
-        search.reset();
-        state.ResumeTiming();
-    }
-    times.Report(state);
+    FromStart(state, [&query](PageTextSearch &search) -> std::optional<std::size_t> {
+        const auto matches = search.MatchingIn(ShownBook, query, {});
+        const BookTree tree = Books().LoadMatchingBook(BookTable::Books[ShownBook].book, *matches);
+        return matches->size();
+    });
 }
 
 // The same search in all four books.
 void FirstSearchAllBooksOurs(benchmark::State &state)
 {
     const SearchQuery query(TwoWordSearches[0]);
-    Books();
-    RoundTimes times;
-    for ([[maybe_unused]] auto _ : state) {
-        times.Start();
-        DataArchive archive(BenchArchivePath());
-        auto search = NewSearch(archive);
-        const auto result = search->Matching(query, {});
-        times.Stop();
-        state.counters["matches"] = double(Count(*result));
-        state.PauseTiming();
-        search.reset();
-        state.ResumeTiming();
-    }
-    times.Report(state);
+    FromStart(state, [&query](PageTextSearch &search) -> std::optional<std::size_t> {
+        return Count(*search.Matching(query, {}));
+    });
 }
 
 using PageNames = std::vector<QString>;

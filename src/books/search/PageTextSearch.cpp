@@ -176,11 +176,19 @@ void PageTextSearch::ChangeState(State newState, std::shared_ptr<PageTextStore> 
     stateChanged.notify_all();
 }
 
+bool PageTextSearch::AreRead(std::size_t firstBook, std::size_t endBook) const
+{
+    return state == State::Indexing || state == State::Indexed ||
+           (state == State::Reading && endBook <= booksRead.size() &&
+            std::all_of(booksRead.begin() + std::ptrdiff_t(firstBook),
+                        booksRead.begin() + std::ptrdiff_t(endBook),
+                        [](bool read) { return read; }));
+}
+
 bool PageTextSearch::IsReady(std::size_t book) const
 {
     const std::lock_guard locker(lock);
-    return state == State::Indexing || state == State::Indexed ||
-           (state == State::Reading && book < booksRead.size() && booksRead[book]);
+    return AreRead(book, book + 1);
 }
 
 std::optional<std::vector<std::size_t>> PageTextSearch::MatchingPagesOf(std::size_t firstBook,
@@ -189,15 +197,12 @@ std::optional<std::vector<std::size_t>> PageTextSearch::MatchingPagesOf(std::siz
                                                                         const std::stop_token &stop)
 {
     Prepare(firstBook);
-    const auto booksReady = [this, firstBook, endBook] {
-        return state != State::Reading || std::all_of(booksRead.begin() + std::ptrdiff_t(firstBook),
-                                                      booksRead.begin() + std::ptrdiff_t(endBook),
-                                                      [](bool read) { return read; });
-    };
     std::shared_ptr<const PageTextStore> readTexts;
     {
         std::unique_lock locker(lock);
-        stateChanged.wait(locker, stop, booksReady);
+        stateChanged.wait(locker, stop, [this, firstBook, endBook] {
+            return state == State::Failed || AreRead(firstBook, endBook);
+        });
         if (stop.stop_requested() || state == State::Failed) {
             return std::nullopt;
         }

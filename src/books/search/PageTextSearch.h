@@ -87,6 +87,8 @@ private:
     void RunPreparation(std::size_t firstBook, const std::stop_token &stop,
                         const std::function<void()> &whenReady);
     void MarkRead(std::size_t book);
+    // Whether searches in books firstBook to endBook - 1 no longer wait; with the lock held.
+    bool AreRead(std::size_t firstBook, std::size_t endBook) const;
     // The pages of books firstBook to endBook - 1 that match query, ascending, once those books
     // are read.
     std::optional<std::vector<std::size_t>> MatchingPagesOf(std::size_t firstBook,
