@@ -1,4 +1,5 @@
 #include "EntryLink.h"
+#include "LibraryReferences.h"
 #include "PageCompleter.h"
 #include "UikitLibrary.h"
 
@@ -22,6 +23,16 @@ QByteArray ReplacedOneAfterAnother(const QByteArray &stored)
     return page.toUtf8();
 }
 
+// expected written as a stored page in which "[css]", "[js]" and "[icons]" stand for the
+// elements that load the library texts from their addresses.
+QByteArray WithReferences(const QByteArray &expected)
+{
+    return PageCompleter::CompletePage(expected)
+        .replace("[css]", R"(<link rel="stylesheet" href="orlenta://uikit/uikit.min.css">)")
+        .replace("[js]", R"(<script src="orlenta://uikit/uikit.min.js"></script>)")
+        .replace("[icons]", R"(<script src="orlenta://uikit/uikit-icons.min.js"></script>)");
+}
+
 } // namespace
 
 class TestPages : public QObject
@@ -35,6 +46,9 @@ private slots:
     void markersAreReplacedWhereverTheyOccur_data();
     void markersAreReplacedWhereverTheyOccur();
     void bytesAroundMarkersStayAsTheyAre();
+    void elementsOfLibraryTextAloneLoadIt_data();
+    void elementsOfLibraryTextAloneLoadIt();
+    void libraryAddressesServeThePublishedTexts();
     void entryLinksNameTheirDocument_data();
     void entryLinksNameTheirDocument();
 };
@@ -104,6 +118,59 @@ void TestPages::bytesAroundMarkersStayAsTheyAre()
     const QByteArray invalidUtf8("\xff\xfe<body>\xc3(\x80");
     QCOMPARE(PageCompleter::CompletePage(invalidUtf8),
              QByteArray("\xff\xfe") + PageCompleter::BodyTag.toByteArray() + "\xc3(\x80");
+}
+
+void TestPages::elementsOfLibraryTextAloneLoadIt_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("head as the books write it")
+        << QByteArray("<head><style>{uikitcss}</style>\n<script>{uikitjs}</script>\n"
+                      "<script>{uikiticons}</script></head><body>Text")
+        << QByteArray("<head>[css]\n[js]\n[icons]</head><body>Text");
+    QTest::newRow("tags in capitals, twice")
+        << QByteArray(
+               "<STYLE>{UIKITCSS}</Style><SCRIPT>{uikitjs}</script><script>{uikitjs}</SCRIPT>")
+        << QByteArray("[css][js][js]");
+    QTest::newRow("no markers") << QByteArray("<html><body class=x>Text</body></html>")
+                                << QByteArray("<html><body class=x>Text</body></html>");
+    for (const char *inline_ :
+         {"<style media=\"screen\">{uikitcss}</style>",
+          "<style>{uikitcss} p { color: red }</style>", "<style> {uikitcss}</style>",
+          "<script>{uikitcss}</script>", "<style>{uikitjs}</style>", "<script>{uikitjs}",
+          "{uikiticons}", "<script>{uikitjs}</scrip>", "<script>{uikitjs}{uikiticons}</script>"}) {
+        QTest::newRow(inline_) << QByteArray(inline_) << QByteArray(inline_);
+    }
+}
+
+// An element that holds anything besides one library text keeps it inline.
+void TestPages::elementsOfLibraryTextAloneLoadIt()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(LibraryReferences::ReferToLibrary(PageCompleter::CompletePage(stored)),
+             WithReferences(expected));
+}
+
+void TestPages::libraryAddressesServeThePublishedTexts()
+{
+    const struct
+    {
+        QString path;
+        QByteArrayView text;
+    } files[]{{QStringLiteral("/uikit.min.css"), UikitLibrary::StyleSheet()},
+              {QStringLiteral("/uikit.min.js"), UikitLibrary::Script()},
+              {QStringLiteral("/uikit-icons.min.js"), UikitLibrary::IconScript()}};
+    for (const auto &file : files) {
+        const auto served = LibraryReferences::FileAt(file.path);
+        QVERIFY(served);
+        QCOMPARE(served->text.data(), file.text.data());
+        QCOMPARE(served->text.size(), file.text.size());
+    }
+    for (const char *path : {"/", "", "uikit.min.js", "/uikit.min.js/", "/../uikit.min.js",
+                             "/UIKIT.MIN.JS", "/page/1"}) {
+        QVERIFY2(!LibraryReferences::FileAt(QString::fromLatin1(path)), path);
+    }
 }
 
 void TestPages::entryLinksNameTheirDocument_data()

@@ -1,6 +1,7 @@
 #include "HtmlView.h"
 
 #include "EntryLink.h"
+#include "LibraryReferences.h"
 #include "PageSchemeHandler.h"
 #include "PageSchemes.h"
 
@@ -96,7 +97,7 @@ void HtmlView::PrepareApplication()
 
 void HtmlView::LoadPage(const QByteArray &html)
 {
-    entryPage->load(schemeHandler->Hold(html));
+    entryPage->load(schemeHandler->Hold(LibraryReferences::ReferToLibrary(html)));
 }
 
 void HtmlView::SetCancelLoad(EntryPage::CancelLoadHook hook)

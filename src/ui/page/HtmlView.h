@@ -29,7 +29,8 @@ public:
     // Shows html (UTF-8) from memory through the program's scheme, whatever its size. Handed
     // over as data URLs (setContent), every distinct page left about one encoded copy behind in
     // the engine for good (see bench_memory). Relative references resolve against the page's
-    // own address, where the scheme serves nothing.
+    // own address, where the scheme serves nothing. UIkit's texts reach the engine by their
+    // own addresses (LibraryReferences), so that it parses them once, not once per page.
     void LoadPage(const QByteArray &html);
 
     void SetCancelLoad(EntryPage::CancelLoadHook hook);

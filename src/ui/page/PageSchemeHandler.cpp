@@ -1,5 +1,6 @@
 #include "PageSchemeHandler.h"
 
+#include "LibraryReferences.h"
 #include "PageSchemes.h"
 
 #include <QBuffer>
@@ -15,13 +16,28 @@ QUrl PageSchemeHandler::Hold(QByteArray page)
 
 void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
-    if (job->requestUrl() != heldPageUrl) {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    const QUrl url = job->requestUrl();
+    if (url == heldPageUrl) {
+        Reply(*job, QByteArrayLiteral("text/html;charset=UTF-8"), heldPage);
         return;
     }
-    // The buffer shares the held page's bytes; the job deletes it when the reply is read.
-    auto *body = new QBuffer(job);
-    body->setData(heldPage);
+    if (url.host() == QLatin1StringView(PageSchemes::LibraryHost)) {
+        if (const auto file = LibraryReferences::FileAt(url.path())) {
+            // The texts live in the program's image for good: no copy is made.
+            Reply(*job, file->contentType.toByteArray(),
+                  QByteArray::fromRawData(file->text.data(), file->text.size()));
+            return;
+        }
+    }
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+}
+
+// The buffer shares the bytes; the job deletes it when the reply is read.
+void PageSchemeHandler::Reply(QWebEngineUrlRequestJob &job, const QByteArray &contentType,
+                              const QByteArray &bytes)
+{
+    auto *body = new QBuffer(&job);
+    body->setData(bytes);
     body->open(QIODevice::ReadOnly);
-    job->reply(QByteArrayLiteral("text/html;charset=UTF-8"), body);
+    job.reply(contentType, body);
 }
