@@ -7,11 +7,15 @@
 #include "ReaderView.h"
 #include "UikitLibrary.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
+#include <optional>
 
 // Pages from "qento.zip" beside this executable: the sample books in the build's bin folder;
 // scripts/bench runs a copy beside the generated archive as well.
@@ -92,60 +96,202 @@ template <typename Load> void MeasureLoads(benchmark::State &state, Load load)
 
 constexpr qsizetype SelectedEntries = 60;
 
-// Four ways to the same pages, taking turns so that the machine's drift hits all alike: a
-// selection in the tree (ours), the same without the view's observer hold (as before it), the
-// page read, completed as text and handed to setHtml as text (literal), and the completed page,
-// ready as text, handed straight to setHtml (the engine's own floor for that text). The manual
-// time is ours; the counters give each median.
-void SelectionToLoaded(benchmark::State &state)
+QTreeView &Tree(MainWindow &window)
 {
-    auto *tree = Window().findChild<QTreeView *>(QStringLiteral("TreeView1"));
-    const auto *model = qobject_cast<const BookTreeModel *>(tree->model());
-    const QList<QModelIndex> entries = TreeEntries(*model, SelectedEntries);
-    const QUrl base = QUrl::fromLocalFile(QDir::tempPath() + QLatin1Char('/'));
-    const auto pageName = [&](qsizetype i) {
-        return BookLibrary::PageName(*model->DocumentNumber(entries[i % entries.size()]));
-    };
-    QStringList completed;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        completed << QString::fromUtf8(PageCompleter::CompletePage(Library().GetFile(pageName(i))));
+    return *window.findChild<QTreeView *>(QStringLiteral("TreeView1"));
+}
+
+HtmlView &PageView(MainWindow &window)
+{
+    return *window.findChild<HtmlView *>(QStringLiteral("PageView"));
+}
+
+// Our window, and a window over the same entries whose pages lack UIkit, with the entries to
+// select in tree order (the first two screens and then some).
+struct Readers
+{
+    MainWindow &ours;
+    MainWindow &withoutUikit;
+    QList<QModelIndex> entries;
+};
+
+Readers TwoReaders()
+{
+    const auto *model = qobject_cast<const BookTreeModel *>(Tree(Window()).model());
+    const QList<QModelIndex> entries = TreeEntries(*model, 2 * SelectedEntries);
+    QList<qint64> docids;
+    for (const QModelIndex &entry : entries) {
+        docids << *model->DocumentNumber(entry);
     }
-    // Moving away first, so that every selection is a change.
-    tree->setCurrentIndex(entries.last());
+    return {Window(), WindowWithoutUikit(docids), entries};
+}
+
+// The same entry in the other window's tree: both show the same index files.
+QModelIndex Same(MainWindow &window, const QModelIndex &entry)
+{
+    std::vector<int> rows;
+    for (QModelIndex at = entry; at.isValid(); at = at.parent()) {
+        rows.push_back(at.row());
+    }
+    QModelIndex same;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        same = Tree(window).model()->index(*row, 0, same);
+    }
+    return same;
+}
+
+// One entry after the other, as a reader steps through a book, in our window and in the one
+// without UIkit, taking turns: selection to the page shown and a frame drawn after it.
+void SelectionToShown(benchmark::State &state)
+{
+    Readers readers = TwoReaders();
     std::vector<double> ours;
-    std::vector<double> withoutHold;
-    std::vector<double> literal;
-    std::vector<double> floor;
-    qsizetype i = 0;
+    std::vector<double> withoutUikit;
+    const auto select = [&](MainWindow &window, qsizetype i) {
+        QTreeView &tree = Tree(window);
+        const QModelIndex entry = Same(window, readers.entries[i % readers.entries.size()]);
+        return MsUntilShownAndPainted(PageView(window), [&] { tree.setCurrentIndex(entry); });
+    };
+    select(readers.ours, 0);
+    select(readers.withoutUikit, 0);
+    qsizetype i = 1;
     for ([[maybe_unused]] auto _ : state) {
-        const double withoutHoldMs = MsUntilLoadedWithoutObserverHold(
-            [&] { tree->setCurrentIndex(entries[i % entries.size()]); });
-        const double literalMs = MsUntilLoaded(
-            [&] { View().setHtml(LiteralCompletePage(Library().GetFile(pageName(i))), base); });
-        const double floorMs =
-            MsUntilLoaded([&] { View().setHtml(completed[i % completed.size()], base); });
-        // Away to the previous entry, untimed, so that this selection of the same entry is a
-        // change too.
-        MsUntilLoaded(
-            [&] { tree->setCurrentIndex(entries[(i + entries.size() - 1) % entries.size()]); });
-        const double oursMs =
-            MsUntilLoaded([&] { tree->setCurrentIndex(entries[i % entries.size()]); });
-        if (oursMs < 0 || withoutHoldMs < 0 || literalMs < 0 || floorMs < 0) {
-            state.SkipWithError("a page did not load");
+        const double oursMs = select(readers.ours, i);
+        const double withoutUikitMs = select(readers.withoutUikit, i);
+        if (oursMs < 0 || withoutUikitMs < 0) {
+            state.SkipWithError("a page did not show");
             return;
         }
         ours.push_back(oursMs);
-        withoutHold.push_back(withoutHoldMs);
-        literal.push_back(literalMs);
-        floor.push_back(floorMs);
+        withoutUikit.push_back(withoutUikitMs);
         state.SetIterationTime(oursMs / 1000);
         ++i;
     }
     state.counters["ours_ms"] = MedianMs(ours);
-    state.counters["without_hold_ms"] = MedianMs(withoutHold);
+    state.counters["without_uikit_ms"] = MedianMs(withoutUikit);
+    state.counters["ours/without_uikit"] = MedianMs(ours) / MedianMs(withoutUikit);
+}
+
+// The same steps with every page completed as text and handed to setHtml as text.
+void SelectionToShownLiteral(benchmark::State &state)
+{
+    const auto *model = qobject_cast<const BookTreeModel *>(Tree(Window()).model());
+    const QList<QModelIndex> entries = TreeEntries(*model, SelectedEntries);
+    const QUrl base = QUrl::fromLocalFile(QDir::tempPath() + QLatin1Char('/'));
+    std::vector<double> literal;
+    qsizetype i = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const qint64 docid = *model->DocumentNumber(entries[i++ % entries.size()]);
+        const double ms = MsUntilShownAndPainted(View(), [&] {
+            View().setHtml(LiteralCompletePage(Library().GetFile(BookLibrary::PageName(docid))),
+                           base);
+        });
+        if (ms < 0) {
+            state.SkipWithError("a page did not show");
+            return;
+        }
+        literal.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
     state.counters["literal_ms"] = MedianMs(literal);
-    state.counters["setHtml_ms"] = MedianMs(floor);
-    state.counters["ours/setHtml"] = MedianMs(ours) / MedianMs(floor);
+}
+
+constexpr int HeldKeyPresses = 30;
+// A held key repeats about 30 times a second.
+constexpr int KeyRepeatMs = 33;
+
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void PressDown(QWidget &widget)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QApplication::sendEvent(&widget, &release);
+}
+
+struct HeldKey
+{
+    double lastPressToPaintedMs;
+    int pagesShown;
+};
+
+// The down arrow held on the tree for 30 entries: from the last press until the view shows the
+// selected entry's page and has drawn a frame after it. The page shown must be that entry's.
+std::optional<HeldKey> HoldDown(MainWindow &window, const QModelIndex &from)
+{
+    QTreeView &tree = Tree(window);
+    HtmlView &view = PageView(window);
+    if (MsUntilShownAndPainted(view, [&] { tree.setCurrentIndex(from); }) < 0) {
+        return std::nullopt;
+    }
+    tree.setFocus();
+    int pagesShown = 0;
+    const auto counting =
+        QObject::connect(&view, &HtmlView::PageShown, [&pagesShown] { ++pagesShown; });
+    for (int press = 1; press < HeldKeyPresses; ++press) {
+        PressDown(tree);
+        Wait(KeyRepeatMs);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    PressDown(tree);
+    const QString lastTitle = tree.currentIndex().data().toString();
+    QEventLoop loop;
+    const auto shown = QObject::connect(&view, &HtmlView::PageShown, &loop, &QEventLoop::quit);
+    bool painted = false;
+    while (clock.elapsed() < 10'000) {
+        if (Evaluate(view, QStringLiteral("document.title")).toString() == lastTitle) {
+            painted = WaitForFrame(view);
+            break;
+        }
+        QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    QObject::disconnect(shown);
+    // Nothing else arrives later.
+    Wait(500);
+    QObject::disconnect(counting);
+    if (!painted || Evaluate(view, QStringLiteral("document.title")).toString() != lastTitle) {
+        return std::nullopt;
+    }
+    return HeldKey{ms, pagesShown};
+}
+
+void HeldDownArrow(benchmark::State &state)
+{
+    Readers readers = TwoReaders();
+    std::vector<double> ours;
+    std::vector<double> withoutUikit;
+    std::vector<double> oursShown;
+    std::vector<double> plainShown;
+    qsizetype start = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const QModelIndex from = readers.entries[start % (readers.entries.size() - HeldKeyPresses)];
+        const std::optional<HeldKey> oursHeld = HoldDown(readers.ours, from);
+        const std::optional<HeldKey> plainHeld =
+            HoldDown(readers.withoutUikit, Same(readers.withoutUikit, from));
+        if (!oursHeld || !plainHeld) {
+            state.SkipWithError("the selected entry's page did not show");
+            return;
+        }
+        ours.push_back(oursHeld->lastPressToPaintedMs);
+        withoutUikit.push_back(plainHeld->lastPressToPaintedMs);
+        oursShown.push_back(oursHeld->pagesShown);
+        plainShown.push_back(plainHeld->pagesShown);
+        state.SetIterationTime(oursHeld->lastPressToPaintedMs / 1000);
+        start += 7;
+    }
+    state.counters["ours_ms"] = MedianMs(ours);
+    state.counters["without_uikit_ms"] = MedianMs(withoutUikit);
+    state.counters["ours_pages_shown"] = MedianMs(oursShown);
+    state.counters["without_uikit_pages_shown"] = MedianMs(plainShown);
 }
 
 // The engine's floor for the same pages without the UIkit texts.
@@ -234,10 +380,20 @@ void LongPage(benchmark::State &state)
 BENCHMARK(ReadPage)->Name("ReadPage")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CompleteLiteral)->Name("CompletePage/Literal")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CompleteOurs)->Name("CompletePage/Ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(SelectionToLoaded)
-    ->Name("SelectionToLoaded")
+BENCHMARK(SelectionToShown)
+    ->Name("SelectionToShown")
     ->UseManualTime()
     ->Iterations(SelectedEntries)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionToShownLiteral)
+    ->Name("SelectionToShown/Literal")
+    ->UseManualTime()
+    ->Iterations(SelectedEntries)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(HeldDownArrow)
+    ->Name("HeldDownArrow")
+    ->UseManualTime()
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineFloorWithoutUikit)
     ->Name("EngineFloor/SetHtmlWithoutUikit")

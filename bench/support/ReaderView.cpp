@@ -4,10 +4,14 @@
 #include "ComparisonReporter.h"
 #include "HtmlView.h"
 #include "MainWindow.h"
+#include "ZipWriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -28,16 +32,36 @@ std::unique_ptr<MainWindow> &TheWindow()
     return window;
 }
 
+// The window without UIkit, its books and their folder, gone before the application object.
+struct PlainReader
+{
+    QTemporaryDir folder;
+    std::unique_ptr<BookLibrary> library;
+    std::unique_ptr<MainWindow> window;
+};
+
+std::unique_ptr<PlainReader> &ThePlainReader()
+{
+    static std::unique_ptr<PlainReader> reader;
+    return reader;
+}
+
+std::unique_ptr<BookLibrary> LoadedLibrary(const QString &path)
+{
+    auto library = std::make_unique<BookLibrary>(path);
+    BookLibrary &loading = *library;
+    loading.SetBooks(std::make_unique<BookRepository>(
+        [&loading](QStringView name) { return loading.GetFile(name); }));
+    return library;
+}
+
 } // namespace
 
 const BookLibrary &Library()
 {
     auto &library = TheLibrary();
     if (!library) {
-        library = std::make_unique<BookLibrary>(BookLibrary::ProgramArchivePath());
-        BookLibrary &loading = *library;
-        loading.SetBooks(std::make_unique<BookRepository>(
-            [&loading](QStringView name) { return loading.GetFile(name); }));
+        library = LoadedLibrary(BookLibrary::ProgramArchivePath());
     }
     return *library;
 }
@@ -58,13 +82,89 @@ HtmlView &View()
     return *Window().findChild<HtmlView *>(QStringLiteral("PageView"));
 }
 
+MainWindow &WindowWithoutUikit(const QList<qint64> &docids)
+{
+    auto &reader = ThePlainReader();
+    if (!reader) {
+        reader = std::make_unique<PlainReader>();
+        const QString path = reader->folder.filePath(QStringLiteral("qento.zip"));
+        ZipWriter archive(path);
+        for (const char *book : {"Arzneimittel", "Rezepturen", "Akupunktur", "Fertigarzneien"}) {
+            const QString name = QLatin1String(book) + QStringLiteral(".json");
+            archive.Add(name, Library().GetFile(name));
+        }
+        for (const qint64 docid : docids) {
+            QByteArray page = Library().GetPage(docid);
+            for (const char *marker : {"{uikitjs}", "{uikitcss}", "{uikiticons}"}) {
+                page.replace(marker, "");
+            }
+            archive.Add(BookLibrary::PageName(docid), page);
+        }
+        archive.Close();
+        reader->library = LoadedLibrary(path);
+        reader->window = std::make_unique<MainWindow>(*reader->library);
+        reader->window->show();
+    }
+    return *reader->window;
+}
+
+bool WaitForFrame(HtmlView &view)
+{
+    // The engine draws into the widget it gives the focus to.
+    auto *surface = qobject_cast<QQuickWidget *>(view.focusProxy());
+    if (surface == nullptr) {
+        return false;
+    }
+    QEventLoop loop;
+    bool drawn = false;
+    const auto connection =
+        QObject::connect(surface->quickWindow(), &QQuickWindow::afterRendering, &loop, [&] {
+            drawn = true;
+            loop.quit();
+        });
+    // The engine may have handed over its frame already; the window then draws it when asked.
+    QTimer::singleShot(100, surface->quickWindow(), &QQuickWindow::update);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return drawn;
+}
+
+double MsUntilShownAndPainted(HtmlView &view, const std::function<void()> &start)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (MsUntilShown(view, start) < 0 || !WaitForFrame(view)) {
+        return -1;
+    }
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+QVariant Evaluate(HtmlView &view, const QString &script)
+{
+    QEventLoop loop;
+    QVariant result;
+    view.page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        loop.quit();
+    });
+    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return result;
+}
+
 double MsUntilLoaded(const std::function<void()> &start)
+{
+    return MsUntilShown(View(), start);
+}
+
+double MsUntilShown(HtmlView &view, const std::function<void()> &start)
 {
     QEventLoop loop;
     bool finished = false;
     bool ok = false;
     const auto connection =
-        QObject::connect(&View(), &QWebEngineView::loadFinished, &loop, [&](bool succeeded) {
+        QObject::connect(&view, &HtmlView::PageShown, &loop, [&](bool succeeded) {
             finished = true;
             ok = succeeded;
             loop.quit();
@@ -109,6 +209,7 @@ int RunViewBenchmarks(int argc, char **argv)
     HtmlView::PrepareApplication();
     QApplication application(argc, argv);
     const int result = RunComparedBenchmarks(argc, argv);
+    ThePlainReader().reset();
     TheWindow().reset();
     TheLibrary().reset();
     return result;

@@ -1,5 +1,6 @@
 #include "FindBar.h"
 
+#include "HtmlView.h"
 #include "LastResort.h"
 
 #include <QEvent>
@@ -10,7 +11,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
-#include <QWebEngineView>
 
 namespace {
 
@@ -34,7 +34,7 @@ QToolButton *AddButton(QWidget &bar, const QString &text, const QString &name)
 
 } // namespace
 
-FindBar::FindBar(QWebEngineView &pageView, QWidget &parent)
+FindBar::FindBar(HtmlView &pageView, QWidget &parent)
     : QWidget(&parent), view(pageView), field(new QLineEdit(this)), status(new QLabel(this)),
       paintHold(new QTimer(this))
 {
@@ -69,7 +69,7 @@ FindBar::FindBar(QWebEngineView &pageView, QWidget &parent)
     connect(nextButton, &QToolButton::clicked, this, GuardedSlot(this, &FindBar::FindNext));
     connect(closeButton, &QToolButton::clicked, this, GuardedSlot(this, &FindBar::Close));
     // A new page has no highlights and no count of its own yet.
-    connect(&view, &QWebEngineView::loadFinished, this, [this] {
+    connect(&view, &HtmlView::PageShown, this, [this] {
         if (isVisible()) {
             Guarded([this] { SearchAnew(); });
         }

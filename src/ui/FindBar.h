@@ -8,7 +8,7 @@ class QTimer;
 class QLineEdit;
 class QToolButton;
 class QWebEngineFindTextResult;
-class QWebEngineView;
+class HtmlView;
 
 // The slim bar that finds text in the shown page, laid over the view's top right corner. It
 // finds as the user types, letter case ignored, highlights every match, says which match of how
@@ -22,7 +22,7 @@ class FindBar : public QWidget
 public:
     // Lies over view, hidden until opened. Its parent holds the view: inside the view, the bar
     // would be hidden from assistive technology, which sees only the page there.
-    FindBar(QWebEngineView &view, QWidget &parent);
+    FindBar(HtmlView &view, QWidget &parent);
 
     // Shows the bar with the focus in its field, its text selected.
     void Open();
@@ -60,7 +60,7 @@ private:
     void ReleasePaint();
     void PlaceInView();
 
-    QWebEngineView &view;
+    HtmlView &view;
     QLineEdit *field;
     QLabel *status;
     QToolButton *previousButton;

@@ -73,7 +73,18 @@ LINK_FORMS = [
     ("docid://9007199254740993", "9007199254740993"),
 ]
 BROKEN_LINK = "docid://abc"
+# Fertigarzneien goes on with pages of markup alone, one after another in its tree, for the
+# held-down arrow key: such a page takes the place of the one before in its document.
+HELD_KEY_PRESSES = 30
+MARKUP_ENTRIES = range(3003, 3003 + HELD_KEY_PRESSES + 5)
 BACK_LINK = "docid://1001_true"
+
+
+def markup_page(docid):
+    return (f'<!DOCTYPE html><html><head><meta charset="utf-8"><title>Seite {docid} | Markup'
+            f"</title><style>{{uikitcss}}</style><script>{{uikitjs}}</script>"
+            f"<script>{{uikiticons}}</script></head><body><h1>Eintrag {docid}</h1>"
+            f'<span uk-icon="icon: world"></span></body></html>')
 
 
 def entry(docid, name, order, index):
@@ -88,10 +99,15 @@ def write_archive(path):
             first = number * 1000 + 1
             entries = [entry(first, f"Erstes {book}", 1, "erstes"),
                        entry(first + 1, f"Zweites {book}", 2, "zweites")]
+            if book == "Fertigarzneien":
+                entries += [entry(docid, f"Eintrag {docid}", docid, "eintrag")
+                            for docid in MARKUP_ENTRIES]
             archive.writestr(f"{book}.json", json.dumps(entries))
             for docid in (first, first + 1):
                 if docid not in (1001, 1002, 2002):
                     archive.writestr(f"{docid}_de.html", page(docid))
+        for docid in MARKUP_ENTRIES:
+            archive.writestr(f"{docid}_de.html", markup_page(docid))
         # Words that only the page-text search finds, joined across an inline tag.
         archive.writestr("1002_de.html", page(1002, words="Frischer Ing<b>wer</b> wärmt."))
         archive.writestr("1001_de.html",
@@ -337,6 +353,18 @@ def drive(reader, screenshot):
         reader.keys(f"ctrl+{slot + 1}")
         reader.tree_row(0)
         reader.shows((BOOKS.index(book) + 1) * 1000 + 1)
+
+    step(f"holding the down arrow over {HELD_KEY_PRESSES} entries shows the last one's page, "
+         "and it stays")
+    reader.keys("ctrl+3")
+    reader.tree_row(1)
+    reader.shows(3002)
+    reader.xdotool("key", "--repeat", str(HELD_KEY_PRESSES), "--delay", "33", "Down")
+    last = 3002 + HELD_KEY_PRESSES
+    wait_for(f"page {last}", lambda: reader.title() == f"Seite {last} | Markup", 10)
+    time.sleep(1.0)
+    if reader.title() != f"Seite {last} | Markup":
+        raise Failure(f"the view left page {last}: {reader.title()!r}")
 
     step("searching Arzneimittel for 'zweites' leaves only its second entry")
     reader.keys("ctrl+1")

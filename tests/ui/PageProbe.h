@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HtmlView.h"
+
 #include <QSignalSpy>
 #include <QString>
 #include <QVariant>
@@ -11,10 +13,10 @@ namespace PageProbe {
 // The value of script in view's page, or an invalid QVariant when no answer came in 10 s.
 QVariant Evaluate(QWebEngineView &view, const QString &script);
 
-// Runs what and waits until view has loaded a page without error.
-template <typename What> bool LoadsAPage(QWebEngineView &view, What what, int timeoutMs = 30000)
+// Runs what and waits until view shows a page without error.
+template <typename What> bool LoadsAPage(HtmlView &view, What what, int timeoutMs = 30000)
 {
-    QSignalSpy finished(&view, &QWebEngineView::loadFinished);
+    QSignalSpy finished(&view, &HtmlView::PageShown);
     what();
     return finished.wait(timeoutMs) && finished.constFirst().constFirst().toBool();
 }

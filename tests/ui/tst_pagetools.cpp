@@ -424,10 +424,10 @@ void TestPageTools::selectedEntryShowsItsPageAgain()
     QCOMPARE(ShownTitle(), QStringLiteral("Seite 1234"));
 
     // While the view shows the entry's own page, nothing is loaded again.
-    QSignalSpy started(view, &QWebEngineView::loadStarted);
+    QSignalSpy shown(view, &HtmlView::PageShown);
     choose();
     QTest::qWait(500);
-    QVERIFY(started.isEmpty());
+    QVERIFY(shown.isEmpty());
 
     QVERIFY(LoadsAPage(
         [this] { Evaluate(QStringLiteral("document.getElementById('zeros').click()")); }));

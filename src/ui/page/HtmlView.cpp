@@ -2,11 +2,15 @@
 
 #include "EntryLink.h"
 #include "LibraryReferences.h"
+#include "PageCompleter.h"
 #include "PageSchemeHandler.h"
 #include "PageSchemes.h"
+#include "PageSwitcher.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QQuickWidget>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -46,6 +50,23 @@ QWebEngineScript PageScript()
                           QWebEngineScript::ApplicationWorld, constants);
 }
 
+// Lets a page take another's place in its document. Its world of its own keeps it apart from
+// the page's scripts, and the page from it.
+QWebEngineScript LiveDocumentScript()
+{
+    const QByteArray bodyTag = QJsonDocument(QJsonArray{QString::fromUtf8(PageCompleter::BodyTag)})
+                                   .toJson(QJsonDocument::Compact);
+    const QString constants = QStringLiteral("const libraryAddress = '%1';\n"
+                                             "const completedBodyTag = %2[0];\n")
+                                  .arg(QString::fromLatin1(LibraryReferences::AddressPrefix()),
+                                       QString::fromUtf8(bodyTag));
+    QWebEngineScript script = ResourceScript(QStringLiteral("orlenta-live-document"),
+                                             QStringLiteral(":/page/LiveDocument.js"),
+                                             QWebEngineScript::ApplicationWorld, constants);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
 // Keeps a page's load in proportion to its length, see the script. It must reach the page's
 // own MutationObserver, so it runs in the page's world.
 QWebEngineScript ParsedDocumentObserversScript()
@@ -64,7 +85,8 @@ HtmlView::HtmlView(QWidget *parent)
     : QWebEngineView(parent),
       // A profile without a storage name is off the record: cache and cookies stay in memory.
       profile(new QWebEngineProfile(this)), schemeHandler(new PageSchemeHandler(profile)),
-      entryPage(new EntryPage(profile, this))
+      entryPage(new EntryPage(profile, this)),
+      switcher(new PageSwitcher(*entryPage, *schemeHandler, this))
 {
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
@@ -72,6 +94,8 @@ HtmlView::HtmlView(QWidget *parent)
     profile->installUrlSchemeHandler(PageSchemes::OwnScheme, schemeHandler);
     profile->scripts()->insert(PageScript());
     profile->scripts()->insert(ParsedDocumentObserversScript());
+    profile->scripts()->insert(LiveDocumentScript());
+    connect(switcher, &PageSwitcher::PageShown, this, &HtmlView::PageShown);
     setPage(entryPage);
     // The engine draws into a QQuickWidget of its own, added only once the first page shows.
     // Where that widget renders through OpenGL, it switches its window to an OpenGL surface,
@@ -97,7 +121,7 @@ void HtmlView::PrepareApplication()
 
 void HtmlView::LoadPage(const QByteArray &html)
 {
-    entryPage->load(schemeHandler->Hold(LibraryReferences::ReferToLibrary(html)));
+    switcher->Show(LibraryReferences::ReferToLibrary(html));
 }
 
 void HtmlView::SetCancelLoad(EntryPage::CancelLoadHook hook)

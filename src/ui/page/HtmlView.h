@@ -5,6 +5,7 @@
 #include <QWebEngineView>
 
 class PageSchemeHandler;
+class PageSwitcher;
 class QWebEngineProfile;
 
 // The HTML view of the main window (the control PageView). It shows pages of any size from memory
@@ -35,6 +36,12 @@ public:
 
     void SetCancelLoad(EntryPage::CancelLoadHook hook);
 
+signals:
+    // A page handed over, or one the view loaded itself, is in sight; loadFinished tells only of
+    // new documents, and a page may take the place of the shown one in its document.
+    void PageShown(bool ok);
+
+public:
     // The name, among the profile's scripts, of the one that hands the mutation records of a
     // page being parsed to its observers once parsing has ended; without it, the engine's own
     // timing applies.
@@ -44,4 +51,5 @@ private:
     QWebEngineProfile *profile;
     PageSchemeHandler *schemeHandler;
     EntryPage *entryPage;
+    PageSwitcher *switcher;
 };

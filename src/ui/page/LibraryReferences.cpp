@@ -21,7 +21,7 @@ struct Element
 
 QByteArray Address(QByteArrayView name)
 {
-    return PageSchemes::OwnScheme + "://" + PageSchemes::LibraryHost + '/' + name.toByteArray();
+    return AddressPrefix() + name.toByteArray();
 }
 
 const std::array<LibraryFile, 3> &Files()
@@ -74,6 +74,11 @@ qsizetype ElementLength(QByteArrayView page, qsizetype position, const Element &
 }
 
 } // namespace
+
+QByteArray AddressPrefix()
+{
+    return PageSchemes::OwnScheme + "://" + PageSchemes::LibraryHost + '/';
+}
 
 QByteArray ReferToLibrary(QByteArrayView completedPage)
 {

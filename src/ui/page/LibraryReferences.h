@@ -22,6 +22,9 @@ struct LibraryFile
 
 QByteArray ReferToLibrary(QByteArrayView completedPage);
 
+// What the address of every library file begins with.
+QByteArray AddressPrefix();
+
 // The library file a request's path names, if any.
 std::optional<LibraryFile> FileAt(QStringView path);
 
