@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
@@ -133,9 +134,10 @@ QModelIndex Same(MainWindow &window, const QModelIndex &entry)
     for (QModelIndex at = entry; at.isValid(); at = at.parent()) {
         rows.push_back(at.row());
     }
+    std::reverse(rows.begin(), rows.end());
     QModelIndex same;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        same = Tree(window).model()->index(*row, 0, same);
+    for (const int row : rows) {
+        same = Tree(window).model()->index(row, 0, same);
     }
     return same;
 }

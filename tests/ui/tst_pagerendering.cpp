@@ -264,14 +264,15 @@ void TestPageRendering::pagesLookAsLoadedFresh_data()
                           PageCompleter::CompletePage(sample.GetPage(item.Docid))});
         }
     }
-    for (const qreal zoom : {1.0, 1.5}) {
+    for (const qreal factor : {1.0, 1.5}) {
+        const QString at = QStringLiteral(" at %1 %").arg(factor * 100);
         for (qsizetype i = 0; i < pages.size(); ++i) {
             const QByteArray &before = pages[(i + pages.size() - 1) % pages.size()].second;
-            QTest::addRow("%s at %d %%", qPrintable(pages[i].first), int(zoom * 100))
-                << before << pages[i].second << zoom << true;
+            QTest::newRow(qPrintable(pages[i].first + at))
+                << before << pages[i].second << factor << true;
         }
-        QTest::addRow("UIkit components with scripts at %d %%", int(zoom * 100))
-            << pages[1].second << ComponentsPage() << zoom << false;
+        QTest::newRow(qPrintable(QStringLiteral("UIkit components with scripts") + at))
+            << pages[1].second << ComponentsPage() << factor << false;
     }
 }
 
@@ -309,14 +310,17 @@ void TestPageRendering::pagesLookFreshAfterAnyPage_data()
         QStringLiteral("document.querySelectorAll('.uk-accordion-title')[1].click();"
                        "document.querySelectorAll('.uk-accordion-title')[0].click();"
                        "window.scrollTo(0, document.body.scrollHeight);");
-    for (const auto &[name, page] :
-         {std::pair{"sample page", sample}, std::pair{"markup only", MarkupOnlyPage}}) {
-        QTest::addRow("%s after a script that threw", name) << ThrowingPage() << none << page;
-        QTest::addRow("%s after a page scrolled, an accordion open", name)
+    for (const auto &[name, page] : {std::pair{QStringLiteral("sample page"), sample},
+                                     std::pair{QStringLiteral("markup only"), MarkupOnlyPage}}) {
+        QTest::newRow(qPrintable(name + QStringLiteral(" after a script that threw")))
+            << ThrowingPage() << none << page;
+        QTest::newRow(
+            qPrintable(name + QStringLiteral(" after a page scrolled, an accordion open")))
             << ComponentsMarkupPage() << scrolledAndOpened << page;
-        QTest::addRow("%s after a 5 MB page", name) << LargePage() << none << page;
+        QTest::newRow(qPrintable(name + QStringLiteral(" after a 5 MB page")))
+            << LargePage() << none << page;
     }
-    QTest::addRow("components after a page scrolled, an accordion open")
+    QTest::newRow("components after a page scrolled, an accordion open")
         << ComponentsMarkupPage() << scrolledAndOpened << ComponentsMarkupPage();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QTest>
+#include <array>
 
 namespace {
 
@@ -154,13 +155,15 @@ void TestPages::elementsOfLibraryTextAloneLoadIt()
 
 void TestPages::libraryAddressesServeThePublishedTexts()
 {
-    const struct
+    struct File
     {
         QString path;
         QByteArrayView text;
-    } files[]{{QStringLiteral("/uikit.min.css"), UikitLibrary::StyleSheet()},
-              {QStringLiteral("/uikit.min.js"), UikitLibrary::Script()},
-              {QStringLiteral("/uikit-icons.min.js"), UikitLibrary::IconScript()}};
+    };
+    const std::array<File, 3> files{
+        {{QStringLiteral("/uikit.min.css"), UikitLibrary::StyleSheet()},
+         {QStringLiteral("/uikit.min.js"), UikitLibrary::Script()},
+         {QStringLiteral("/uikit-icons.min.js"), UikitLibrary::IconScript()}}};
     for (const auto &file : files) {
         const auto served = LibraryReferences::FileAt(file.path);
         QVERIFY(served);

@@ -40,11 +40,11 @@ const std::array<Element, 3> &Elements()
         const std::array<LibraryFile, 3> &files = Files();
         return std::array<Element, 3>{{
             {"<style>", "</style>", files[0].text,
-             "<link rel=\"stylesheet\" href=\"" + Address(files[0].name) + "\">"},
+             R"(<link rel="stylesheet" href=")" + Address(files[0].name) + R"(">)"},
             {"<script>", "</script>", files[1].text,
-             "<script src=\"" + Address(files[1].name) + "\"></script>"},
+             R"(<script src=")" + Address(files[1].name) + R"("></script>)"},
             {"<script>", "</script>", files[2].text,
-             "<script src=\"" + Address(files[2].name) + "\"></script>"},
+             R"(<script src=")" + Address(files[2].name) + R"("></script>)"},
         }};
     }();
     return elements;

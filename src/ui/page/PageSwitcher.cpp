@@ -13,7 +13,7 @@
 namespace {
 
 // Text that goes into a script as a string; larger pages load faster as a document of their own.
-constexpr qsizetype largestPlacedPage = 2 * 1024 * 1024;
+constexpr qsizetype largestPlacedPage = qsizetype(2) * 1024 * 1024;
 
 // The page as the engine would read it, if placing it gives the same document: the engine
 // decodes bytes that are no UTF-8 and a leading byte order mark in ways of its own.
