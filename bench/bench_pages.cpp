@@ -219,17 +219,35 @@ void PressDown(QWidget &widget)
 
 struct HeldKey
 {
-    double lastPressToPaintedMs;
+    double lastPressToShownMs;
     int pagesShown;
 };
 
 // The down arrow held on the tree for 30 entries: from the last press until the view shows the
-// selected entry's page and has drawn a frame after it. The page shown must be that entry's.
+// page of the entry then selected. That page's title, as the engine gives it when the entry is
+// selected alone, tells that the right page shows, also half a second later. (A frame drawn
+// after the page cannot be waited for here: it may have come before the page is reported.)
 std::optional<HeldKey> HoldDown(MainWindow &window, const QModelIndex &from)
 {
     QTreeView &tree = Tree(window);
     HtmlView &view = PageView(window);
-    if (MsUntilShownAndPainted(view, [&] { tree.setCurrentIndex(from); }) < 0) {
+    QModelIndex last = from;
+    for (int press = 0; press < HeldKeyPresses; ++press) {
+        last = tree.indexBelow(last);
+    }
+    const auto title = [&view] {
+        return Evaluate(view, QStringLiteral("document.title")).toString();
+    };
+    // Without a selection first, selecting the entry selected already would show nothing.
+    const auto select = [&](const QModelIndex &entry) {
+        tree.setCurrentIndex(QModelIndex());
+        return MsUntilShownAndPainted(view, [&] { tree.setCurrentIndex(entry); }) >= 0;
+    };
+    if (!last.isValid() || !select(last)) {
+        return std::nullopt;
+    }
+    const QString lastTitle = title();
+    if (!select(from)) {
         return std::nullopt;
     }
     tree.setFocus();
@@ -243,24 +261,30 @@ std::optional<HeldKey> HoldDown(MainWindow &window, const QModelIndex &from)
     QElapsedTimer clock;
     clock.start();
     PressDown(tree);
-    const QString lastTitle = tree.currentIndex().data().toString();
     QEventLoop loop;
-    const auto shown = QObject::connect(&view, &HtmlView::PageShown, &loop, &QEventLoop::quit);
-    bool painted = false;
+    // Asking for the title runs an event loop of its own, where the next page may show.
+    bool shownMeanwhile = false;
+    const auto shown = QObject::connect(&view, &HtmlView::PageShown, &loop, [&] {
+        shownMeanwhile = true;
+        loop.quit();
+    });
+    bool reached = false;
     while (clock.elapsed() < 10'000) {
-        if (Evaluate(view, QStringLiteral("document.title")).toString() == lastTitle) {
-            painted = WaitForFrame(view);
+        shownMeanwhile = false;
+        if (title() == lastTitle) {
+            reached = true;
             break;
         }
-        QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
-        loop.exec();
+        if (!shownMeanwhile) {
+            QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
     }
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     QObject::disconnect(shown);
-    // Nothing else arrives later.
     Wait(500);
     QObject::disconnect(counting);
-    if (!painted || Evaluate(view, QStringLiteral("document.title")).toString() != lastTitle) {
+    if (!reached || tree.currentIndex() != last || title() != lastTitle) {
         return std::nullopt;
     }
     return HeldKey{ms, pagesShown};
@@ -273,9 +297,19 @@ void HeldDownArrow(benchmark::State &state)
     std::vector<double> withoutUikit;
     std::vector<double> oursShown;
     std::vector<double> plainShown;
+    // The rows as the arrow keys walk them, and starts that leave 30 rows below them.
+    QList<QModelIndex> rows;
+    QTreeView &tree = Tree(readers.ours);
+    for (QModelIndex row = tree.model()->index(0, 0); row.isValid(); row = tree.indexBelow(row)) {
+        rows << row;
+    }
+    if (rows.size() <= HeldKeyPresses) {
+        state.SkipWithError("the book has too few entries");
+        return;
+    }
     qsizetype start = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const QModelIndex from = readers.entries[start % (readers.entries.size() - HeldKeyPresses)];
+        const QModelIndex from = rows[start % (rows.size() - HeldKeyPresses)];
         const std::optional<HeldKey> oursHeld = HoldDown(readers.ours, from);
         const std::optional<HeldKey> plainHeld =
             HoldDown(readers.withoutUikit, Same(readers.withoutUikit, from));
@@ -283,11 +317,11 @@ void HeldDownArrow(benchmark::State &state)
             state.SkipWithError("the selected entry's page did not show");
             return;
         }
-        ours.push_back(oursHeld->lastPressToPaintedMs);
-        withoutUikit.push_back(plainHeld->lastPressToPaintedMs);
+        ours.push_back(oursHeld->lastPressToShownMs);
+        withoutUikit.push_back(plainHeld->lastPressToShownMs);
         oursShown.push_back(oursHeld->pagesShown);
         plainShown.push_back(plainHeld->pagesShown);
-        state.SetIterationTime(oursHeld->lastPressToPaintedMs / 1000);
+        state.SetIterationTime(oursHeld->lastPressToShownMs / 1000);
         start += 7;
     }
     state.counters["ours_ms"] = MedianMs(ours);
