@@ -236,7 +236,7 @@ std::optional<HeldKey> HoldDown(MainWindow &window, const QModelIndex &from)
         last = tree.indexBelow(last);
     }
     const auto title = [&view] {
-        return Evaluate(view, QStringLiteral("document.title")).toString();
+        return Evaluate(view, QStringLiteral("document.title"), 200).toString();
     };
     // Without a selection first, selecting the entry selected already would show nothing.
     const auto select = [&](const QModelIndex &entry) {

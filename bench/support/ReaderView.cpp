@@ -140,7 +140,7 @@ double MsUntilShownAndPainted(HtmlView &view, const std::function<void()> &start
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-QVariant Evaluate(HtmlView &view, const QString &script)
+QVariant Evaluate(HtmlView &view, const QString &script, int timeoutMs)
 {
     QEventLoop loop;
     QVariant result;
@@ -148,7 +148,7 @@ QVariant Evaluate(HtmlView &view, const QString &script)
         result = value;
         loop.quit();
     });
-    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return result;
 }

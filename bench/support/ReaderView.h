@@ -32,8 +32,9 @@ double MsUntilShownAndPainted(HtmlView &view, const std::function<void()> &start
 // within a second.
 bool WaitForFrame(HtmlView &view);
 
-// The value of script in view's page.
-QVariant Evaluate(HtmlView &view, const QString &script);
+// The value of script in view's page, or an invalid value when none came within timeoutMs: an
+// answer from a document that a new one replaced is lost.
+QVariant Evaluate(HtmlView &view, const QString &script, int timeoutMs = 10'000);
 
 // Runs start and waits until the view has finished the load it caused; milliseconds, or -1
 // when the load failed or did not end within five minutes.

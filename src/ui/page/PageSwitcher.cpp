@@ -14,6 +14,8 @@ namespace {
 
 // Text that goes into a script as a string; larger pages load faster as a document of their own.
 constexpr qsizetype largestPlacedPage = qsizetype(2) * 1024 * 1024;
+// Placing the largest page takes a fraction of this.
+constexpr qint64 longestPlacingMs = 2000;
 
 // The page as the engine would read it, if placing it gives the same document: the engine
 // decodes bytes that are no UTF-8 and a leading byte order mark in ways of its own.
@@ -51,7 +53,8 @@ PageSwitcher::PageSwitcher(QWebEnginePage &view, PageSchemeHandler &pages, QObje
 
 void PageSwitcher::Show(QByteArray html)
 {
-    if (!takesPages) {
+    // An answer the engine never gives (its renderer gone, say) must not hold pages back.
+    if (!takesPages || (placing && placingSince.hasExpired(longestPlacingMs))) {
         LoadDocument(std::move(html));
     } else if (placing) {
         waiting = std::move(html);
@@ -82,7 +85,7 @@ void PageSwitcher::ShowInPlace(QByteArray html)
         LoadDocument(std::move(html));
         return;
     }
-    placing = true;
+    StartPlacing();
     page.runJavaScript(
         QStringLiteral("orlentaShowInPlace(%1)").arg(ScriptString(*text)),
         QWebEngineScript::ApplicationWorld,
@@ -118,7 +121,7 @@ void PageSwitcher::LoadFinished(bool ok)
         emit PageShown(ok);
         return;
     }
-    placing = true;
+    StartPlacing();
     page.runJavaScript(QStringLiteral("orlentaTakesPages()"), QWebEngineScript::ApplicationWorld,
                        [this, shownIn = document](const QVariant &takes) {
                            if (shownIn != document) {
@@ -131,6 +134,12 @@ void PageSwitcher::LoadFinished(bool ok)
                                ShowWaiting();
                            }
                        });
+}
+
+void PageSwitcher::StartPlacing()
+{
+    placing = true;
+    placingSince.start();
 }
 
 void PageSwitcher::ShowWaiting()

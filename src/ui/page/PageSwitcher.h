@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QUrl>
 #include <optional>
@@ -34,6 +35,7 @@ private:
     void ShowInPlace(QByteArray html);
     void LoadingChanged(const QWebEngineLoadingInfo &info);
     void LoadFinished(bool ok);
+    void StartPlacing();
     void ShowWaiting();
     // Forgets whatever was under way for the document shown until now.
     void NewDocument();
@@ -46,5 +48,6 @@ private:
     bool takesPages = false;
     // A page is being placed, or the document asked whether it takes pages.
     bool placing = false;
+    QElapsedTimer placingSince;
     std::optional<QByteArray> waiting;
 };
