@@ -235,8 +235,8 @@ std::optional<HeldKey> HoldDown(MainWindow &window, const QModelIndex &from)
     for (int press = 0; press < HeldKeyPresses; ++press) {
         last = tree.indexBelow(last);
     }
-    const auto title = [&view] {
-        return Evaluate(view, QStringLiteral("document.title"), 200).toString();
+    const auto title = [&view](int timeoutMs = 1000) {
+        return Evaluate(view, QStringLiteral("document.title"), timeoutMs).toString();
     };
     // Without a selection first, selecting the entry selected already would show nothing.
     const auto select = [&](const QModelIndex &entry) {
@@ -284,7 +284,10 @@ std::optional<HeldKey> HoldDown(MainWindow &window, const QModelIndex &from)
     QObject::disconnect(shown);
     Wait(500);
     QObject::disconnect(counting);
-    if (!reached || tree.currentIndex() != last || title() != lastTitle) {
+    if (!reached || tree.currentIndex() != last || title(10'000) != lastTitle) {
+        qWarning("held key: reached %d, entry %d, title %s, expected %s", int(reached),
+                 int(tree.currentIndex() == last), qPrintable(title(10'000)),
+                 qPrintable(lastTitle));
         return std::nullopt;
     }
     return HeldKey{ms, pagesShown};

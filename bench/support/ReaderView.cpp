@@ -142,15 +142,25 @@ double MsUntilShownAndPainted(HtmlView &view, const std::function<void()> &start
 
 QVariant Evaluate(HtmlView &view, const QString &script, int timeoutMs)
 {
+    // An answer that comes after the wait has given up goes nowhere.
+    struct Answer
+    {
+        QVariant value;
+        QEventLoop *waiting = nullptr;
+    };
+    const auto answer = std::make_shared<Answer>();
     QEventLoop loop;
-    QVariant result;
-    view.page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        loop.quit();
+    answer->waiting = &loop;
+    view.page()->runJavaScript(script, [answer](const QVariant &value) {
+        answer->value = value;
+        if (answer->waiting != nullptr) {
+            answer->waiting->quit();
+        }
     });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return result;
+    answer->waiting = nullptr;
+    return answer->value;
 }
 
 double MsUntilLoaded(const std::function<void()> &start)
