@@ -364,7 +364,8 @@ void MainWindow::ConnectPageItems()
             [this] { Guarded([this] { pagePrinter->AskAndPrint(this); }); });
 }
 
-// Ctrl+L as in browsers, Ctrl+K as in other documentation readers.
+// Ctrl+L as in browsers, Ctrl+K as in other documentation readers. Switching the page-text
+// search (Ctrl+Shift+F) goes there too, so that the words can be typed at once.
 void MainWindow::AddSearchFieldShortcuts()
 {
     for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_K}) {
@@ -372,6 +373,8 @@ void MainWindow::AddSearchFieldShortcuts()
         connect(shortcut, &QShortcut::activated, this,
                 GuardedSlot(this, &MainWindow::FocusSearchField));
     }
+    connect(menus->Edit().searchPageText, &QAction::triggered, this,
+            GuardedSlot(this, &MainWindow::FocusSearchField));
 }
 
 void MainWindow::FocusSearchField()

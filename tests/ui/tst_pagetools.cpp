@@ -53,8 +53,8 @@ private slots:
     void printItemOpensThePrintDialog();
     void selectedEntryShowsItsPageAgain_data();
     void selectedEntryShowsItsPageAgain();
-    void ctrlLAndCtrlKFocusTheSearchField_data();
-    void ctrlLAndCtrlKFocusTheSearchField();
+    void shortcutsFocusTheSearchField_data();
+    void shortcutsFocusTheSearchField();
     void tabGoesSearchFieldTreePage();
     void pageTextSearchFiltersByThePagesText_data();
     void pageTextSearchFiltersByThePagesText();
@@ -438,23 +438,29 @@ void TestPageTools::selectedEntryShowsItsPageAgain()
     QCOMPARE(tree->model()->rowCount(), 2);
 }
 
-void TestPageTools::ctrlLAndCtrlKFocusTheSearchField_data()
+void TestPageTools::shortcutsFocusTheSearchField_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Ctrl+L") << int(Qt::Key_L);
-    QTest::newRow("Ctrl+K") << int(Qt::Key_K);
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+L") << int(Qt::Key_L) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+K") << int(Qt::Key_K) << int(Qt::ControlModifier);
+    // It also switches the page-text search on.
+    QTest::newRow("Ctrl+Shift+F") << int(Qt::Key_F) << int(Qt::ControlModifier | Qt::ShiftModifier);
 }
 
-void TestPageTools::ctrlLAndCtrlKFocusTheSearchField()
+void TestPageTools::shortcutsFocusTheSearchField()
 {
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     auto *field = window->findChild<SearchField *>(QStringLiteral("SearchControl1"));
     field->setText(QStringLiteral("Vorwort"));
     tree->setFocus();
-    QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(field->hasFocus());
     QCOMPARE(field->selectedText(), QStringLiteral("Vorwort"));
+    window->Menus().Edit().searchPageText->setChecked(false);
     field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 void TestPageTools::tabGoesSearchFieldTreePage()
