@@ -62,9 +62,50 @@ char32_t DecodeUtf8(const unsigned char *&read, const unsigned char *end)
     return codePoint;
 }
 
+// A character beyond ASCII, lowered.
+char *PutLowered(char32_t codePoint, char *out)
+{
+    return PutUtf8(QChar::toLower(codePoint), out);
+}
+
+// The pinyin vowels with a tone mark, lowered, and the plain vowel each stands for.
+struct ToneMark
+{
+    char32_t marked;
+    char32_t plain;
+};
+// In order of the marked vowel, for a binary search.
+constexpr std::array<ToneMark, 24> ToneMarks{{
+    {0xE0, 'a'},  {0xE1, 'a'},  {0xE8, 'e'},   {0xE9, 'e'},   {0xEC, 'i'},   {0xED, 'i'},
+    {0xF2, 'o'},  {0xF3, 'o'},  {0xF9, 'u'},   {0xFA, 'u'},   {0x101, 'a'},  {0x113, 'e'},
+    {0x11B, 'e'}, {0x12B, 'i'}, {0x14D, 'o'},  {0x16B, 'u'},  {0x1CE, 'a'},  {0x1D0, 'i'},
+    {0x1D2, 'o'}, {0x1D4, 'u'}, {0x1D6, 0xFC}, {0x1D8, 0xFC}, {0x1DA, 0xFC}, {0x1DC, 0xFC},
+}};
+static_assert(std::is_sorted(ToneMarks.begin(), ToneMarks.end(),
+                             [](const ToneMark &a, const ToneMark &b) {
+                                 return a.marked < b.marked;
+                             }));
+
+constexpr char32_t SoftHyphen = 0xAD;
+
+char *PutFolded(char32_t codePoint, char *out)
+{
+    const char32_t lowered = QChar::toLower(codePoint);
+    if (lowered == SoftHyphen) {
+        return out;
+    }
+    const auto *const mark = std::lower_bound(
+        ToneMarks.begin(), ToneMarks.end(), lowered,
+        [](const ToneMark &candidate, char32_t wanted) { return candidate.marked < wanted; });
+    return PutUtf8(mark != ToneMarks.end() && mark->marked == lowered ? mark->plain : lowered, out);
+}
+
+using PutCharacter = char *(*)(char32_t, char *);
+
 // Lowers text into out, which has room for four bytes per unit of text (more than any lowered
-// character needs); returns the end of what was written.
-char *LowerInto(QStringView text, char *out)
+// character needs), putting each character beyond ASCII with put; returns the end of what was
+// written.
+template <PutCharacter put> char *LowerUtf16Into(QStringView text, char *out)
 {
     const char16_t *read = text.utf16();
     const char16_t *const end = read + text.size();
@@ -87,14 +128,12 @@ char *LowerInto(QStringView text, char *out)
         } else if (QChar::isSurrogate(unit)) {
             codePoint = QChar::ReplacementCharacter;
         }
-        out = PutUtf8(QChar::toLower(codePoint), out);
+        out = put(codePoint, out);
     }
     return out;
 }
 
-} // namespace
-
-char *LowerInto(std::string_view utf8, char *out)
+template <PutCharacter put> char *LowerUtf8Into(std::string_view utf8, char *out)
 {
     const auto *read = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *const end = read + utf8.size();
@@ -103,26 +142,41 @@ char *LowerInto(std::string_view utf8, char *out)
             *out = AsciiLower(char(*read));
         }
         if (read != end) {
-            out = PutUtf8(QChar::toLower(DecodeUtf8(read, end)), out);
+            out = put(DecodeUtf8(read, end), out);
         }
     }
     return out;
 }
 
-namespace {
+char *LowerTextInto(QStringView text, char *out)
+{
+    return LowerUtf16Into<PutLowered>(text, out);
+}
 
-// Beside the UTF-16 form above, for AppendTo to choose from.
-using TextCase::LowerInto;
+char *LowerTextInto(std::string_view utf8, char *out)
+{
+    return LowerUtf8Into<PutLowered>(utf8, out);
+}
 
 template <typename Text, typename Buffer> void AppendTo(Text text, Buffer &out)
 {
     const auto start = out.size();
     out.resize(start + decltype(start)(LongestLoweredPerUnit) * decltype(start)(text.size()));
-    char *const end = LowerInto(text, out.data() + start);
+    char *const end = LowerTextInto(text, out.data() + start);
     out.resize(decltype(start)(end - out.data()));
 }
 
 } // namespace
+
+char *LowerInto(std::string_view utf8, char *out)
+{
+    return LowerUtf8Into<PutLowered>(utf8, out);
+}
+
+char *FoldInto(std::string_view utf8, char *out)
+{
+    return LowerUtf8Into<PutFolded>(utf8, out);
+}
 
 void AppendLowered(QStringView text, std::string &out)
 {
@@ -137,6 +191,13 @@ void AppendLowered(std::string_view utf8, std::string &out)
 void AppendLowered(std::string_view utf8, QByteArray &out)
 {
     AppendTo(utf8, out);
+}
+
+std::string Folded(QStringView text)
+{
+    std::string folded(LongestLoweredPerUnit * std::size_t(text.size()), '\0');
+    folded.resize(std::size_t(LowerUtf16Into<PutFolded>(text, folded.data()) - folded.data()));
+    return folded;
 }
 
 std::size_t RoomToAppendLowered(std::size_t totalSize, std::size_t longestSize)

@@ -438,7 +438,7 @@ void MainWindow::SearchPageTexts(const QString &text)
     const std::size_t position = CurrentBookPosition();
     searchBusy->setVisible(!search.IsReady(position));
     pageTextStop = std::stop_source();
-    SearchQuery query(text);
+    SearchQuery query(text, SearchQuery::Form::Folded);
     searchedWord = query.HasKeyWord() ? QString::fromStdString(query.KeyWord()) : QString();
     pageTextSearching.setFuture(QtConcurrent::run(
         [&search, &books = library.Books(), book = currentBook, position, query = std::move(query),

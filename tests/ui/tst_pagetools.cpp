@@ -58,6 +58,7 @@ private slots:
     void tabGoesSearchFieldTreePage();
     void pageTextSearchFiltersByThePagesText_data();
     void pageTextSearchFiltersByThePagesText();
+    void pageTextMatchShowsTheLongestWordFound_data();
     void pageTextMatchShowsTheLongestWordFound();
     void newerPageTextSearchReplacesAnOlderOne();
 
@@ -520,13 +521,26 @@ void TestPageTools::pageTextSearchFiltersByThePagesText()
     QCOMPARE(BookFixture::Render(*tree->model()), byName);
 }
 
-// The longest word is "einmal", which the page shown before (4711) does not hold; the tree
-// keeps the focus, so that the arrow keys go on.
+// The longest word shows, also where the page writes it with tone marks; the page shown before
+// (4711) holds neither. The tree keeps the focus, so that the arrow keys go on.
+void TestPageTools::pageTextMatchShowsTheLongestWordFound_data()
+{
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("words as written") << "und einmal"
+                                      << "einmal";
+    // The page writes "Shēng Jiāng".
+    QTest::newRow("without tone marks") << "sheng jiang"
+                                        << "sheng";
+}
+
 void TestPageTools::pageTextMatchShowsTheLongestWordFound()
 {
+    QFETCH(QString, searchText);
+    QFETCH(QString, word);
     QAction &toggle = *window->Menus().Edit().searchPageText;
     toggle.setChecked(true);
-    Search(QStringLiteral("und einmal"));
+    Search(searchText);
     QTRY_COMPARE_WITH_TIMEOUT(BookFixture::Render(*tree->model()), QStringLiteral("Kapitel(Äther)"),
                               10000);
     tree->setFocus();
@@ -534,7 +548,7 @@ void TestPageTools::pageTextMatchShowsTheLongestWordFound()
     QVERIFY(Finds([&] { QVERIFY(LoadsAPage([&] { tree->setCurrentIndex(ether); })); }));
     QCOMPARE(ShownTitle(), QStringLiteral("Seite 4712"));
     QVERIFY(findBar->isVisible());
-    QCOMPARE(findBar->Text(), QStringLiteral("einmal"));
+    QCOMPARE(findBar->Text(), word);
     QTRY_COMPARE_WITH_TIMEOUT(findBar->Status(), QStringLiteral("1 von 1"), 10000);
     QVERIFY(tree->hasFocus());
 

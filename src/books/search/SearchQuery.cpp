@@ -5,11 +5,14 @@
 #include <QList>
 #include <algorithm>
 
-SearchQuery::SearchQuery(QStringView searchText) : empty(searchText.isEmpty())
+SearchQuery::SearchQuery(QStringView searchText, Form form) : empty(searchText.isEmpty())
 {
     for (const QStringView word : searchText.split(u' ')) {
-        if (!word.isEmpty()) {
-            words.push_back(TextCase::Lowered(word));
+        // A word of soft hyphens only folds to nothing, which every text holds.
+        std::string compared =
+            form == Form::Folded ? TextCase::Folded(word) : TextCase::Lowered(word);
+        if (!compared.empty()) {
+            words.push_back(std::move(compared));
         }
     }
     for (std::size_t i = 1; i < words.size(); ++i) {
