@@ -181,7 +181,16 @@ void MainWindow::Open()
 
 void MainWindow::LoadBook()
 {
-    treeModel->SetTree(library.Books().LoadBook(currentBook));
+    const std::optional<std::size_t> position = BookTable::PositionOf(currentBook);
+    if (!position) {
+        treeModel->SetTree(library.Books().LoadBook(currentBook));
+        return;
+    }
+    std::shared_ptr<const BookTree> &whole = wholeBooks.at(*position);
+    if (!whole) {
+        whole = std::make_shared<const BookTree>(library.Books().LoadBook(currentBook));
+    }
+    treeModel->SetTree(whole);
 }
 
 // The handle lies where the tree ends, 324 to 338; the page view follows it directly.
