@@ -74,17 +74,27 @@ struct ToneMark
     char32_t marked;
     char32_t plain;
 };
-// In order of the marked vowel, for a binary search.
 constexpr std::array<ToneMark, 24> ToneMarks{{
-    {0xE0, 'a'},  {0xE1, 'a'},  {0xE8, 'e'},   {0xE9, 'e'},   {0xEC, 'i'},   {0xED, 'i'},
-    {0xF2, 'o'},  {0xF3, 'o'},  {0xF9, 'u'},   {0xFA, 'u'},   {0x101, 'a'},  {0x113, 'e'},
-    {0x11B, 'e'}, {0x12B, 'i'}, {0x14D, 'o'},  {0x16B, 'u'},  {0x1CE, 'a'},  {0x1D0, 'i'},
-    {0x1D2, 'o'}, {0x1D4, 'u'}, {0x1D6, 0xFC}, {0x1D8, 0xFC}, {0x1DA, 0xFC}, {0x1DC, 0xFC},
+    {0xE0, 'a'},  {0xE1, 'a'},  {0x101, 'a'},  {0x1CE, 'a'},  {0xE8, 'e'},   {0xE9, 'e'},
+    {0x113, 'e'}, {0x11B, 'e'}, {0xEC, 'i'},   {0xED, 'i'},   {0x12B, 'i'},  {0x1D0, 'i'},
+    {0xF2, 'o'},  {0xF3, 'o'},  {0x14D, 'o'},  {0x1D2, 'o'},  {0xF9, 'u'},   {0xFA, 'u'},
+    {0x16B, 'u'}, {0x1D4, 'u'}, {0x1D6, 0xFC}, {0x1D8, 0xFC}, {0x1DA, 0xFC}, {0x1DC, 0xFC},
 }};
-static_assert(std::is_sorted(ToneMarks.begin(), ToneMarks.end(),
-                             [](const ToneMark &a, const ToneMark &b) {
-                                 return a.marked < b.marked;
-                             }));
+constexpr char32_t FirstMarked = 0xE0;
+constexpr char32_t LastMarked = 0x1DC;
+
+// Per code point from FirstMarked to LastMarked, what it folds to: itself unless it is marked.
+// Umlauts lie in that range too, and page text is full of them, so one look-up decides.
+constexpr std::array<char32_t, LastMarked - FirstMarked + 1> Folds = [] {
+    std::array<char32_t, LastMarked - FirstMarked + 1> folds{};
+    for (std::size_t i = 0; i < folds.size(); ++i) {
+        folds[i] = FirstMarked + char32_t(i);
+    }
+    for (const ToneMark &mark : ToneMarks) {
+        folds[mark.marked - FirstMarked] = mark.plain;
+    }
+    return folds;
+}();
 
 constexpr char32_t SoftHyphen = 0xAD;
 
@@ -94,10 +104,8 @@ char *PutFolded(char32_t codePoint, char *out)
     if (lowered == SoftHyphen) {
         return out;
     }
-    const auto *const mark = std::lower_bound(
-        ToneMarks.begin(), ToneMarks.end(), lowered,
-        [](const ToneMark &candidate, char32_t wanted) { return candidate.marked < wanted; });
-    return PutUtf8(mark != ToneMarks.end() && mark->marked == lowered ? mark->plain : lowered, out);
+    const bool mayBeMarked = lowered >= FirstMarked && lowered <= LastMarked;
+    return PutUtf8(mayBeMarked ? Folds[lowered - FirstMarked] : lowered, out);
 }
 
 using PutCharacter = char *(*)(char32_t, char *);

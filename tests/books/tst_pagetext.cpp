@@ -107,6 +107,8 @@ void TestPageText::readsWhatAReaderSees_data()
     QTest::newRow("soft hyphens") << QByteArray("Leber&shy;blut&#173;man\xc2\xadgel")
                                   << "leberblutmangel";
     QTest::newRow("soft hyphen between blanks") << QByteArray("a &shy; b \xc2\xad c") << "a b c";
+    QTest::newRow("other control bytes stay")
+        << QByteArray("Leberblut\x01mangel und Qi\x1f") << "leberblut\x01mangel und qi\x1f";
     QTest::newRow("NUL dropped") << QByteArray("Leberblutmangel\0Qi a \0 b", 24)
                                  << "leberblutmangelqi a b";
 

@@ -425,16 +425,17 @@ private:
             return false;
         }
         const std::uint64_t blanks = Equal(bytes, ' ');
-        const std::uint64_t stops = Equal(bytes, '\t') | Equal(bytes, '\n') | Equal(bytes, '\f') |
-                                    Equal(bytes, '\r') | Equal(bytes, '<') | Equal(bytes, '&') |
-                                    Equal(bytes, '\0');
+        // Below 0x80, adding cannot carry into the next byte: the top bit of each sum says
+        // whether the byte reached the blank. Control bytes (tabs, line ends, NUL and the rare
+        // others, which the byte-by-byte copy takes) stop this copy, as markup does.
+        const std::uint64_t controls = ~(bytes + EveryByte(0x80 - ' ')) & EveryByte(0x80);
+        const std::uint64_t stops = controls | Equal(bytes, '<') | Equal(bytes, '&');
         // The last byte must be text, and every blank before text: no two blanks in a row.
         constexpr std::uint64_t lastByte = std::uint64_t(0x80) << 56;
         if (stops != 0 || (blanks & lastByte) != 0 || (blanks & (blanks << 8)) != 0) {
             return false;
         }
-        // Below 0x80, adding cannot carry into the next byte: the top bit of each sum says
-        // whether the byte reached 'A', or passed 'Z'.
+        // Likewise whether the byte reached 'A', or passed 'Z'.
         const std::uint64_t upper = (bytes + EveryByte(0x80 - 'A')) &
                                     ~(bytes + EveryByte(0x80 - 'Z' - 1)) & EveryByte(0x80);
         bytes |= upper >> 2;
