@@ -94,7 +94,8 @@ qint64 PageBytes()
     static const qint64 bytes = [] {
         DataArchive archive(BenchArchivePath());
         qint64 total = 0;
-        LiteralMatching(archive, SearchQuery(u""), BookTable::Books, &total);
+        LiteralMatching(archive, SearchQuery(u"", SearchQuery::Form::Folded), BookTable::Books,
+                        &total);
         return total;
     }();
     return bytes;
@@ -197,7 +198,7 @@ void IndexedOurs(benchmark::State &state)
 // From Enter to the filtered tree of the book shown.
 void FirstSearchOurs(benchmark::State &state)
 {
-    const SearchQuery query(TwoWordSearches[0]);
+    const SearchQuery query(TwoWordSearches[0], SearchQuery::Form::Folded);
     FromStart(state, [&query](PageTextSearch &search) -> std::optional<std::size_t> {
         const auto matches = search.MatchingIn(ShownBook, query, {});
         const BookTree tree = Books().LoadMatchingBook(BookTable::Books[ShownBook].book, *matches);
@@ -208,7 +209,7 @@ void FirstSearchOurs(benchmark::State &state)
 // The same search in all four books.
 void FirstSearchAllBooksOurs(benchmark::State &state)
 {
-    const SearchQuery query(TwoWordSearches[0]);
+    const SearchQuery query(TwoWordSearches[0], SearchQuery::Form::Folded);
     FromStart(state, [&query](PageTextSearch &search) -> std::optional<std::size_t> {
         return Count(*search.Matching(query, {}));
     });
@@ -346,7 +347,7 @@ void LiteralSearch(benchmark::State &state, std::span<const QStringView> searche
     RoundTimes times;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const SearchQuery query(searches[next++ % searches.size()]);
+        const SearchQuery query(searches[next++ % searches.size()], SearchQuery::Form::Folded);
         times.Start();
         const auto result = LiteralMatching(archive, query, books);
         times.Stop();
@@ -400,7 +401,8 @@ void TextSearchOurs(benchmark::State &state)
     RoundTimes times;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()]);
+        const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()],
+                                SearchQuery::Form::Folded);
         times.Start();
         benchmark::DoNotOptimize(texts.MatchingPages(query, 0, names.size(), threads, {}));
         times.Stop();
@@ -424,7 +426,8 @@ void LaterSearchOurs(benchmark::State &state)
     QElapsedTimer timer;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()]);
+        const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()],
+                                SearchQuery::Form::Folded);
         timer.start();
         const auto result = search->Matching(query, {});
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);

@@ -62,9 +62,58 @@ char32_t DecodeUtf8(const unsigned char *&read, const unsigned char *end)
     return codePoint;
 }
 
+// A character beyond ASCII, lowered.
+char *PutLowered(char32_t codePoint, char *out)
+{
+    return PutUtf8(QChar::toLower(codePoint), out);
+}
+
+// The pinyin vowels with a tone mark, lowered, and the plain vowel each stands for.
+struct ToneMark
+{
+    char32_t marked;
+    char32_t plain;
+};
+constexpr std::array<ToneMark, 24> ToneMarks{{
+    {0xE0, 'a'},  {0xE1, 'a'},  {0x101, 'a'},  {0x1CE, 'a'},  {0xE8, 'e'},   {0xE9, 'e'},
+    {0x113, 'e'}, {0x11B, 'e'}, {0xEC, 'i'},   {0xED, 'i'},   {0x12B, 'i'},  {0x1D0, 'i'},
+    {0xF2, 'o'},  {0xF3, 'o'},  {0x14D, 'o'},  {0x1D2, 'o'},  {0xF9, 'u'},   {0xFA, 'u'},
+    {0x16B, 'u'}, {0x1D4, 'u'}, {0x1D6, 0xFC}, {0x1D8, 0xFC}, {0x1DA, 0xFC}, {0x1DC, 0xFC},
+}};
+constexpr char32_t FirstMarked = 0xE0;
+constexpr char32_t LastMarked = 0x1DC;
+
+// Per code point from FirstMarked to LastMarked, what it folds to: itself unless it is marked.
+// Umlauts lie in that range too, and page text is full of them, so one look-up decides.
+constexpr std::array<char32_t, LastMarked - FirstMarked + 1> Folds = [] {
+    std::array<char32_t, LastMarked - FirstMarked + 1> folds{};
+    for (std::size_t i = 0; i < folds.size(); ++i) {
+        folds[i] = FirstMarked + char32_t(i);
+    }
+    for (const ToneMark &mark : ToneMarks) {
+        folds[mark.marked - FirstMarked] = mark.plain;
+    }
+    return folds;
+}();
+
+constexpr char32_t SoftHyphen = 0xAD;
+
+char *PutFolded(char32_t codePoint, char *out)
+{
+    const char32_t lowered = QChar::toLower(codePoint);
+    if (lowered == SoftHyphen) {
+        return out;
+    }
+    const bool mayBeMarked = lowered >= FirstMarked && lowered <= LastMarked;
+    return PutUtf8(mayBeMarked ? Folds[lowered - FirstMarked] : lowered, out);
+}
+
+using PutCharacter = char *(*)(char32_t, char *);
+
 // Lowers text into out, which has room for four bytes per unit of text (more than any lowered
-// character needs); returns the end of what was written.
-char *LowerInto(QStringView text, char *out)
+// character needs), putting each character beyond ASCII with put; returns the end of what was
+// written.
+template <PutCharacter put> char *LowerUtf16Into(QStringView text, char *out)
 {
     const char16_t *read = text.utf16();
     const char16_t *const end = read + text.size();
@@ -87,14 +136,12 @@ char *LowerInto(QStringView text, char *out)
         } else if (QChar::isSurrogate(unit)) {
             codePoint = QChar::ReplacementCharacter;
         }
-        out = PutUtf8(QChar::toLower(codePoint), out);
+        out = put(codePoint, out);
     }
     return out;
 }
 
-} // namespace
-
-char *LowerInto(std::string_view utf8, char *out)
+template <PutCharacter put> char *LowerUtf8Into(std::string_view utf8, char *out)
 {
     const auto *read = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *const end = read + utf8.size();
@@ -103,26 +150,41 @@ char *LowerInto(std::string_view utf8, char *out)
             *out = AsciiLower(char(*read));
         }
         if (read != end) {
-            out = PutUtf8(QChar::toLower(DecodeUtf8(read, end)), out);
+            out = put(DecodeUtf8(read, end), out);
         }
     }
     return out;
 }
 
-namespace {
+char *LowerTextInto(QStringView text, char *out)
+{
+    return LowerUtf16Into<PutLowered>(text, out);
+}
 
-// Beside the UTF-16 form above, for AppendTo to choose from.
-using TextCase::LowerInto;
+char *LowerTextInto(std::string_view utf8, char *out)
+{
+    return LowerUtf8Into<PutLowered>(utf8, out);
+}
 
 template <typename Text, typename Buffer> void AppendTo(Text text, Buffer &out)
 {
     const auto start = out.size();
     out.resize(start + decltype(start)(LongestLoweredPerUnit) * decltype(start)(text.size()));
-    char *const end = LowerInto(text, out.data() + start);
+    char *const end = LowerTextInto(text, out.data() + start);
     out.resize(decltype(start)(end - out.data()));
 }
 
 } // namespace
+
+char *LowerInto(std::string_view utf8, char *out)
+{
+    return LowerUtf8Into<PutLowered>(utf8, out);
+}
+
+char *FoldInto(std::string_view utf8, char *out)
+{
+    return LowerUtf8Into<PutFolded>(utf8, out);
+}
 
 void AppendLowered(QStringView text, std::string &out)
 {
@@ -137,6 +199,13 @@ void AppendLowered(std::string_view utf8, std::string &out)
 void AppendLowered(std::string_view utf8, QByteArray &out)
 {
     AppendTo(utf8, out);
+}
+
+std::string Folded(QStringView text)
+{
+    std::string folded(LongestLoweredPerUnit * std::size_t(text.size()), '\0');
+    folded.resize(std::size_t(LowerUtf16Into<PutFolded>(text, folded.data()) - folded.data()));
+    return folded;
 }
 
 std::size_t RoomToAppendLowered(std::size_t totalSize, std::size_t longestSize)

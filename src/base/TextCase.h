@@ -54,4 +54,10 @@ char *LowerInto(std::string_view utf8, char *out);
 std::string Lowered(QStringView text);
 std::string Lowered(std::string_view utf8);
 
+// The form the text of pages is searched in: lowered as above, the pinyin vowels with a tone
+// mark (ā á ǎ à and so on, ǖ ǘ ǚ ǜ to ü) written as the plain vowel, and soft hyphens, which
+// nobody sees, dropped. Folding never lengthens a text beyond its lowered form.
+char *FoldInto(std::string_view utf8, char *out);
+std::string Folded(QStringView text);
+
 } // namespace TextCase

@@ -20,6 +20,11 @@ std::optional<qint64> BookTreeModel::DocumentNumber(const QModelIndex &index) co
 
 void BookTreeModel::SetTree(BookTree newTree)
 {
+    SetTree(std::make_shared<const BookTree>(std::move(newTree)));
+}
+
+void BookTreeModel::SetTree(std::shared_ptr<const BookTree> newTree)
+{
     beginResetModel();
     tree = std::move(newTree);
     endResetModel();
@@ -32,7 +37,7 @@ QModelIndex BookTreeModel::index(int row, int column, const QModelIndex &parent)
         return {};
     }
     if (!parent.isValid()) {
-        return row < tree.rootCount ? createIndex(row, 0, quintptr(row)) : QModelIndex();
+        return row < tree->rootCount ? createIndex(row, 0, quintptr(row)) : QModelIndex();
     }
     const BookTree::Node *parentNode = NodeAt(parent);
     if (parentNode == nullptr || row >= parentNode->childCount) {
@@ -47,14 +52,14 @@ QModelIndex BookTreeModel::parent(const QModelIndex &child) const
     if (node == nullptr || node->parent < 0) {
         return {};
     }
-    const BookTree::Node &parentNode = tree.nodes[std::size_t(node->parent)];
+    const BookTree::Node &parentNode = tree->nodes[std::size_t(node->parent)];
     return createIndex(parentNode.row, 0, quintptr(node->parent));
 }
 
 int BookTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid()) {
-        return tree.rootCount;
+        return tree->rootCount;
     }
     const BookTree::Node *node = NodeAt(parent);
     return node == nullptr ? 0 : node->childCount;
@@ -105,8 +110,8 @@ Qt::ItemFlags BookTreeModel::flags(const QModelIndex &index) const
 
 const BookTree::Node *BookTreeModel::NodeAt(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != this || index.internalId() >= tree.nodes.size()) {
+    if (!index.isValid() || index.model() != this || index.internalId() >= tree->nodes.size()) {
         return nullptr;
     }
-    return &tree.nodes[index.internalId()];
+    return &tree->nodes[index.internalId()];
 }

@@ -3,6 +3,7 @@
 #include "BookTree.h"
 
 #include <QAbstractItemModel>
+#include <memory>
 #include <optional>
 
 // The nodes shown in the book tree: one per entry, each holding the repository's very
@@ -25,6 +26,9 @@ public:
 
     // Replaces the whole tree.
     void SetTree(BookTree tree);
+    // The same with a tree, not null, that others may hold too, such as a whole book kept for
+    // showing again.
+    void SetTree(std::shared_ptr<const BookTree> tree);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -37,7 +41,7 @@ public:
 private:
     const BookTree::Node *NodeAt(const QModelIndex &index) const;
 
-    BookTree tree;
+    std::shared_ptr<const BookTree> tree = std::make_shared<const BookTree>();
 };
 
 Q_DECLARE_METATYPE(const QentoItem *)

@@ -181,7 +181,16 @@ void MainWindow::Open()
 
 void MainWindow::LoadBook()
 {
-    treeModel->SetTree(library.Books().LoadBook(currentBook));
+    const std::optional<std::size_t> position = BookTable::PositionOf(currentBook);
+    if (!position) {
+        treeModel->SetTree(library.Books().LoadBook(currentBook));
+        return;
+    }
+    std::shared_ptr<const BookTree> &whole = wholeBooks.at(*position);
+    if (!whole) {
+        whole = std::make_shared<const BookTree>(library.Books().LoadBook(currentBook));
+    }
+    treeModel->SetTree(whole);
 }
 
 // The handle lies where the tree ends, 324 to 338; the page view follows it directly.
@@ -364,7 +373,8 @@ void MainWindow::ConnectPageItems()
             [this] { Guarded([this] { pagePrinter->AskAndPrint(this); }); });
 }
 
-// Ctrl+L as in browsers, Ctrl+K as in other documentation readers.
+// Ctrl+L as in browsers, Ctrl+K as in other documentation readers. Switching the page-text
+// search (Ctrl+Shift+F) goes there too, so that the words can be typed at once.
 void MainWindow::AddSearchFieldShortcuts()
 {
     for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_K}) {
@@ -372,6 +382,8 @@ void MainWindow::AddSearchFieldShortcuts()
         connect(shortcut, &QShortcut::activated, this,
                 GuardedSlot(this, &MainWindow::FocusSearchField));
     }
+    connect(menus->Edit().searchPageText, &QAction::triggered, this,
+            GuardedSlot(this, &MainWindow::FocusSearchField));
 }
 
 void MainWindow::FocusSearchField()
@@ -435,7 +447,7 @@ void MainWindow::SearchPageTexts(const QString &text)
     const std::size_t position = CurrentBookPosition();
     searchBusy->setVisible(!search.IsReady(position));
     pageTextStop = std::stop_source();
-    SearchQuery query(text);
+    SearchQuery query(text, SearchQuery::Form::Folded);
     searchedWord = query.HasKeyWord() ? QString::fromStdString(query.KeyWord()) : QString();
     pageTextSearching.setFuture(QtConcurrent::run(
         [&search, &books = library.Books(), book = currentBook, position, query = std::move(query),

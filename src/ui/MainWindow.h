@@ -1,10 +1,13 @@
 #pragma once
 
+#include "BookTable.h"
 #include "BookTree.h"
 #include "GlobalModule.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>
+#include <array>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -99,5 +102,8 @@ private:
     // empty when it shows no such matches.
     QString searchedWord;
     QString pageTextWord;
+    // Each book's whole tree once built: it never changes, and an empty search or a switch of
+    // books shows it again.
+    std::array<std::shared_ptr<const BookTree>, BookTable::Books.size()> wholeBooks;
     GlobalModule::Book currentBook = GlobalModule::Book::Arzneimittel;
 };

@@ -170,6 +170,11 @@ void TestBookTree::containsAll_data()
                             << "weiß" << true;
     QTest::newRow("outer blanks") << "Milz"
                                   << " milz " << true;
+    // Tone marks are folded in the text of pages only.
+    QTest::newRow("tone marks count") << "Sh\u0113ng Ji\u0101ng"
+                                      << "sheng" << false;
+    QTest::newRow("marked word") << "Sh\u0113ng Ji\u0101ng"
+                                 << "SH\u0112NG" << true;
 }
 
 void TestBookTree::containsAll()

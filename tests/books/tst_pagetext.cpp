@@ -58,6 +58,17 @@ void TestPageText::readsWhatAReaderSees_data()
     QTest::newRow("longer name does not end it")
         << QByteArray("<script>a</scripts>b</script>c") << "c";
     QTest::newRow("script without end") << QByteArray("Leber<script>Ingwer Zimt") << "leber";
+    QTest::newRow("script writing a script")
+        << QByteArray("<script><!-- document.write('<script>x</script>'); --></script>Text")
+        << "text";
+    QTest::newRow("end tag inside an old comment ends it")
+        << QByteArray("<script><!-- x </script>Text") << "text";
+    QTest::newRow("script written inside ends with the comment")
+        << QByteArray("<script><!--<SCRIPT src=a>--></script>a<script><!-->b</script>c") << "ac";
+    QTest::newRow("written script without end")
+        << QByteArray("Leber<script><!--<script></script>Ingwer") << "leber";
+    QTest::newRow("comment marks in a style do nothing")
+        << QByteArray("<style><!--<script></style>Text") << "text";
     QTest::newRow("title") << QByteArray("<head><title>Titel</title></head>Text") << "text";
 
     // Character references.
@@ -79,7 +90,36 @@ void TestPageText::readsWhatAReaderSees_data()
                                  << "\ufffd\ufffd\ufffd\ufffd";
     QTest::newRow("windows-1252 numbers") << QByteArray("&#150;&#128;") << "–€";
     QTest::newRow("no digits") << QByteArray("&#; &#x;") << "&#; &#x;";
-    QTest::newRow("reference lowers") << QByteArray("&#xC9;&#916;") << "éδ";
+    QTest::newRow("reference lowers") << QByteArray("&#xC9;&#916;&#xD6;") << "eδö";
+    QTest::newRow("greek letters")
+        << QByteArray("&beta;-Carotin, &alpha;-Linolens&auml;ure") << "β-carotin, α-linolensäure";
+    QTest::newRow("greek capitals lower") << QByteArray("&Omega;&Sigma;") << "ωσ";
+    QTest::newRow("arrows, fractions, signs")
+        << QByteArray("&rarr;&hArr;&frac13;&frac58;&sum;&radic;&isin;&le;") << "→⇔⅓⅝∑√∈≤";
+    QTest::newRow("newer names") << QByteArray("&hyphen;&bigstar;&CounterClockwiseContourIntegral;")
+                                 << "‐★∳";
+    QTest::newRow("two characters") << QByteArray("&NotEqualTilde;") << "\u2242\u0338";
+    QTest::newRow("blank by name") << QByteArray("Leber&Tab;Qi&NewLine;Milz") << "leber qi milz";
+    QTest::newRow("old name before more letters") << QByteArray("&notit; &notin;") << "¬it; ∉";
+    QTest::newRow("name case counts") << QByteArray("&Beta; &BETA;") << "β &beta;";
+
+    // What no reader sees.
+    QTest::newRow("soft hyphens") << QByteArray("Leber&shy;blut&#173;man\xc2\xadgel")
+                                  << "leberblutmangel";
+    QTest::newRow("soft hyphen between blanks") << QByteArray("a &shy; b \xc2\xad c") << "a b c";
+    QTest::newRow("other control bytes stay")
+        << QByteArray("Leberblut\x01mangel und Qi\x1f") << "leberblut\x01mangel und qi\x1f";
+    QTest::newRow("NUL dropped") << QByteArray("Leberblutmangel\0Qi a \0 b", 24)
+                                 << "leberblutmangelqi a b";
+
+    // Tone marks fold to the plain vowel; umlauts and eszett stay.
+    QTest::newRow("pinyin") << QByteArray("Sh\u0113ng Ji\u0101ng, D\u0100NG GU\u012A, "
+                                          "l\u01dc, \u01d5, m\u01ce, h\u00f2, n\u01d4")
+                            << "sheng jiang, dang gui, lü, ü, ma, ho, nu";
+    QTest::newRow("marks by reference")
+        << QByteArray("&emacr;&Aacute;&#x1D0;&ograve;&uacute;") << "eaiou";
+    QTest::newRow("umlauts and eszett stay")
+        << QByteArray("Gr\u00fcNE Gr\u00d6\u00dfE \u00c4") << "grüne größe ä";
 
     // Bytes that are not UTF-8 read as U+FFFD one by one, never joined across markup.
     QTest::newRow("invalid byte") << QByteArray("a\xff"

@@ -62,6 +62,12 @@ struct Library
     PageTextSearch::PageReader Reader() const { return OneByOne(PageReader()); }
 };
 
+// Page text is searched with its words folded as the text is.
+SearchQuery PageQuery(QStringView searchText)
+{
+    return SearchQuery(searchText, SearchQuery::Form::Folded);
+}
+
 QentoItem EntryOf(qint64 docid)
 {
     QentoItem entry;
@@ -70,7 +76,7 @@ QentoItem EntryOf(qint64 docid)
     return entry;
 }
 
-// Book 0: pages 100 to 107; book 1: pages 200 and 201. Page 103 is missing.
+// Book 0: pages 100 to 108; book 1: pages 200 and 201. Page 103 is missing.
 const Library &Pages()
 {
     static const Library library = [] {
@@ -85,6 +91,7 @@ const Library &Pages()
             {105, "<p>S&Uuml;SSHOLZ und Gr&uuml;ner Tee</p>"},
             {106, "<script>{uikitjs}</script><p>{uikitcss}Text</p>"},
             {107, "<title>Leber</title><p>Qi&nbsp;Mangel</p>"},
+            {108, "<p>Sh\u0113ng Ji\u0101ng, Herz&shy;blut&shy;mangel</p>"},
         };
         for (const auto &[docid, html] : book0) {
             pages.books[0].push_back(EntryOf(docid));
@@ -160,7 +167,7 @@ void CompareWithLiteral(PageTextSearch &search,
                         const PageOfName &readPage, const QStringList &searches)
 {
     for (const QString &searchText : searches) {
-        const SearchQuery query(searchText);
+        const SearchQuery query = PageQuery(searchText);
         const auto ours = search.Matching(query, {});
         QVERIFY(ours.has_value());
         if (*ours != LiteralMatching(books, readPage, query)) {
@@ -173,12 +180,47 @@ void CompareWithLiteral(PageTextSearch &search,
 // Pieces of pages that touch every rule of the extraction, joined at random.
 QByteArray RandomPage(QRandomGenerator &random)
 {
-    static const std::array<QByteArrayView, 30> pieces{
-        "Leber",     "Qi",     "-",      " ",      "Stagnation", "<b>",
-        "</b>",      "<p>",    "</p>",   "<br>",   "<td>",       "&auml;",
-        "&Ouml;",    "&#223;", "&#xC4;", "&nbsp;", "&amp",       "<!-- Milz ",
-        "-->",       "\xc3",   "\xa4",   "\xff",   "<script>",   "</script>",
-        "{uikitjs}", "{uikit", "js}",    "ÄÖÜ",    "İ",          "<a href=\"",
+    static const std::array<QByteArrayView, 40> pieces{
+        "Leber",
+        "Qi",
+        "-",
+        " ",
+        "Stagnation",
+        "<b>",
+        "</b>",
+        "<p>",
+        "</p>",
+        "<br>",
+        "<td>",
+        "&auml;",
+        "&Ouml;",
+        "&#223;",
+        "&#xC4;",
+        "&nbsp;",
+        "&amp",
+        "<!-- Milz ",
+        "-->",
+        "\xc3",
+        "\xa4",
+        "\xff",
+        "<script>",
+        "</script>",
+        "{uikitjs}",
+        "{uikit",
+        "js}",
+        "ÄÖÜ",
+        "İ",
+        "<a href=\"",
+        "Sh\u0113ng",
+        "\u01D6",
+        "&shy;",
+        "\xc2\xad",
+        "&beta;",
+        "&NotEqualTilde;",
+        "&notin",
+        "<!--<script>",
+        QByteArrayView("\0", 1),
+        "\u00C9",
     };
     QByteArray page;
     const int count = random.bounded(0, 40);
@@ -231,7 +273,10 @@ void TestPageTextSearch::findsEntriesByTheirPageText_data()
     QTest::newRow("no marker either") << "{uikitcss}" << Result{{}, {}};
     QTest::newRow("text beside a marker") << "text" << Result{{6}, {}};
     QTest::newRow("empty search") << "" << Result{{}, {}};
-    QTest::newRow("blanks: every page with text") << "  " << Result{{0, 1, 2, 5, 6, 7}, {0, 1}};
+    QTest::newRow("blanks: every page with text") << "  " << Result{{0, 1, 2, 5, 6, 7, 8}, {0, 1}};
+    QTest::newRow("tone marks folded") << "sheng jiang" << Result{{8}, {}};
+    QTest::newRow("marked word in capitals") << "SH\u0112NG" << Result{{8}, {}};
+    QTest::newRow("soft hyphens unseen") << "herzblutmangel" << Result{{8}, {}};
 }
 
 void TestPageTextSearch::findsEntriesByTheirPageText()
@@ -239,11 +284,11 @@ void TestPageTextSearch::findsEntriesByTheirPageText()
     QFETCH(QString, searchText);
     QFETCH(Result, expected);
     PageTextSearch search(Pages().Books(), Pages().Reader(), Shuffled);
-    const auto result = search.Matching(SearchQuery(searchText), {});
+    const auto result = search.Matching(PageQuery(searchText), {});
     QVERIFY(result.has_value());
     QCOMPARE(*result, expected);
     QCOMPARE(*result,
-             LiteralMatching(Pages().Books(), Pages().PageReader(), SearchQuery(searchText)));
+             LiteralMatching(Pages().Books(), Pages().PageReader(), PageQuery(searchText)));
 }
 
 void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult_data()
@@ -265,7 +310,7 @@ void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult()
     QFETCH(std::vector<std::size_t>, order);
     PageTextSearch search(Pages().Books(), Pages().Reader(),
                           [&order](std::span<const QString>) { return order; });
-    const auto result = search.Matching(SearchQuery(u"leber"), {});
+    const auto result = search.Matching(PageQuery(u"leber"), {});
     QVERIFY(result.has_value());
     QCOMPARE(*result, (Result{{0}, {0, 1}}));
 }
@@ -286,7 +331,7 @@ void TestPageTextSearch::waitsForPreparation()
     QVERIFY(!search.IsReady(0));
     QCOMPARE(search.HeldBytes(), std::size_t(0));
     auto pending = std::async(std::launch::async,
-                              [&search] { return search.Matching(SearchQuery(u"leber"), {}); });
+                              [&search] { return search.Matching(PageQuery(u"leber"), {}); });
     release.count_down();
     const auto result = pending.get();
     QVERIFY(result.has_value());
@@ -294,17 +339,18 @@ void TestPageTextSearch::waitsForPreparation()
     QVERIFY(search.IsReady(0));
     QVERIFY(search.IsReady(1));
     QCOMPARE(ready.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    QCOMPARE(pagesRead.load(), 10);
+    // Every entry's page once, the missing one included.
+    QCOMPARE(pagesRead.load(), int(Pages().books[0].size() + Pages().books[1].size()));
     QVERIFY(search.HeldBytes() > 0);
 }
 
 void TestPageTextSearch::aStoppedSearchGivesNothing()
 {
     PageTextSearch search(Pages().Books(), Pages().Reader(), Shuffled);
-    QVERIFY(search.Matching(SearchQuery(u"leber"), {}).has_value());
+    QVERIFY(search.Matching(PageQuery(u"leber"), {}).has_value());
     std::stop_source stop;
     stop.request_stop();
-    QVERIFY(!search.Matching(SearchQuery(u"leber"), stop.get_token()).has_value());
+    QVERIFY(!search.Matching(PageQuery(u"leber"), stop.get_token()).has_value());
 }
 
 void TestPageTextSearch::aNewSearchReplacesARunningOne()
@@ -318,14 +364,14 @@ void TestPageTextSearch::aNewSearchReplacesARunningOne()
                           Shuffled);
     std::stop_source first;
     auto running = std::async(std::launch::async, [&search, token = first.get_token()] {
-        return search.Matching(SearchQuery(u"leber"), token);
+        return search.Matching(PageQuery(u"leber"), token);
     });
     QCOMPARE(running.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     first.request_stop();
     QCOMPARE(running.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     QVERIFY(!running.get().has_value());
     release.count_down();
-    const auto second = search.Matching(SearchQuery(u"ingwer"), {});
+    const auto second = search.Matching(PageQuery(u"ingwer"), {});
     QVERIFY(second.has_value());
     QCOMPARE(*second, (Result{{1}, {}}));
 }
@@ -432,7 +478,7 @@ void TestPageTextSearch::textAndIndexEachMatchTheLiteralSearch()
         searches << RandomSearch(lowered, random);
     }
     for (const QString &searchText : searches) {
-        const SearchQuery query(searchText);
+        const SearchQuery query = PageQuery(searchText);
         std::vector<std::size_t> literal;
         for (std::size_t page = 0; page < lowered.size(); ++page) {
             if (query.Matches(lowered[page])) {
@@ -473,14 +519,14 @@ void TestPageTextSearch::theBookSearchedIsReadFirst()
                           }),
                           Shuffled, 1);
     auto second = std::async(std::launch::async,
-                             [&search] { return search.MatchingIn(1, SearchQuery(u"leber"), {}); });
+                             [&search] { return search.MatchingIn(1, PageQuery(u"leber"), {}); });
     const bool answered = second.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     const bool firstReadMeanwhile = search.IsReady(0);
     release.count_down();
     QVERIFY(answered);
     QVERIFY(!firstReadMeanwhile);
     QCOMPARE(second.get(), std::optional(std::vector<std::size_t>{0, 1}));
-    QCOMPARE(search.MatchingIn(0, SearchQuery(u"leber"), {}),
+    QCOMPARE(search.MatchingIn(0, PageQuery(u"leber"), {}),
              std::optional(std::vector<std::size_t>{0}));
 }
 

@@ -108,8 +108,10 @@ def write_archive(path):
                     archive.writestr(f"{docid}_de.html", page(docid))
         for docid in MARKUP_ENTRIES:
             archive.writestr(f"{docid}_de.html", markup_page(docid))
-        # Words that only the page-text search finds, joined across an inline tag.
-        archive.writestr("1002_de.html", page(1002, words="Frischer Ing<b>wer</b> wärmt."))
+        # Words that only the page-text search finds, joined across an inline tag, and pinyin
+        # written only with tone marks.
+        archive.writestr("1002_de.html", page(1002, words="Frischer Ing<b>wer</b> wärmt: "
+                                              "Shēng Jiāng, frisch, ist Shēng."))
         archive.writestr("1001_de.html",
                          page(1001, [href for href, _ in LINK_FORMS] + [BROKEN_LINK]))
         for target in {target for _, target in LINK_FORMS}:
@@ -499,8 +501,16 @@ def drive(reader, screenshot):
     reader.tree_row(0)
     reader.shows(1002)
     reader.shows_status("1 von 1")
-    step("Ctrl+Shift+F again: the name search is back, and 'erstes' names the first entry")
-    reader.keys("ctrl+shift+f", "ctrl+l")
+    step("'sheng jiang' finds the page that writes only 'Shēng Jiāng'; the bar counts 'Shēng'")
+    reader.keys("ctrl+l")
+    reader.type("sheng jiang")
+    reader.keys("Return")
+    reader.tree_row(0)
+    reader.shows(1002)
+    reader.shows_status("1 von 2")
+    step("Ctrl+Shift+F again, the cursor in the search field: the name search is back, and "
+         "'erstes' names the first entry")
+    reader.keys("ctrl+shift+f")
     reader.type("erstes")
     reader.keys("Return")
     reader.tree_row(0)

@@ -1,8 +1,8 @@
 // Arbitrary bytes as a search text and pages: the search text up to the first NUL byte, then
 // pages separated by NUL bytes. Every page's text must be valid UTF-8 with single blanks between
-// words and none at either end, hold no UIkit marker, and both the search of the kept text and
-// the index made from it must find exactly the pages that the literal search of each page's
-// text finds.
+// words and none at either end, hold no UIkit marker, soft hyphen or NUL, and both the search of
+// the kept text and the index made from it must find exactly the pages that the literal search of
+// each page's text finds.
 #include "PageText.h"
 #include "PageTextIndexBuilder.h"
 #include "PageTextStore.h"
@@ -33,7 +33,8 @@ void CheckText(std::string_view text)
     Check(QString::fromUtf8(bytes).toUtf8() == bytes);
     Check(!text.starts_with(' ') && !text.ends_with(' '));
     Check(text.find("  ") == std::string_view::npos);
-    for (const char blank : {'\t', '\n', '\f', '\r'}) {
+    Check(text.find("\xc2\xad") == std::string_view::npos);
+    for (const char blank : {'\t', '\n', '\f', '\r', '\0'}) {
         Check(text.find(blank) == std::string_view::npos);
     }
     for (const std::string_view marker : {"{uikitjs}", "{uikitcss}", "{uikiticons}"}) {
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const std::size_t searchEnd = std::min(bytes.find('\0'), bytes.size());
-    const SearchQuery query(QString::fromUtf8(bytes.data(), qsizetype(searchEnd)));
+    const SearchQuery query(QString::fromUtf8(bytes.data(), qsizetype(searchEnd)),
+                            SearchQuery::Form::Folded);
 
     std::vector<QByteArray> pages;
     for (std::size_t start = searchEnd + 1; start <= bytes.size();) {

@@ -71,7 +71,7 @@ void WriteArchive(const QString &path)
                                    "QI sinkt.</p><p>äther verfliegt; ÄTHER bleibt nicht.</p>"
                                    "<p>qi-Mangel, Qi-Stau.</p>"));
     archive.Add(QStringLiteral("4712_de.html"),
-                Page("Seite 4712", "<p>Äther und noch einmal Äther.</p>"));
+                Page("Seite 4712", "<p>Äther und noch einmal Äther.</p><p>Shēng Jiāng</p>"));
     // Five megabytes of text in one page.
     archive.Add(QStringLiteral("5000000_de.html"),
                 Page("Seite 5000000", "<pre>" + QByteArray(5'000'000, 'x') + "</pre>"));

@@ -53,11 +53,12 @@ private slots:
     void printItemOpensThePrintDialog();
     void selectedEntryShowsItsPageAgain_data();
     void selectedEntryShowsItsPageAgain();
-    void ctrlLAndCtrlKFocusTheSearchField_data();
-    void ctrlLAndCtrlKFocusTheSearchField();
+    void shortcutsFocusTheSearchField_data();
+    void shortcutsFocusTheSearchField();
     void tabGoesSearchFieldTreePage();
     void pageTextSearchFiltersByThePagesText_data();
     void pageTextSearchFiltersByThePagesText();
+    void pageTextMatchShowsTheLongestWordFound_data();
     void pageTextMatchShowsTheLongestWordFound();
     void newerPageTextSearchReplacesAnOlderOne();
 
@@ -438,23 +439,29 @@ void TestPageTools::selectedEntryShowsItsPageAgain()
     QCOMPARE(tree->model()->rowCount(), 2);
 }
 
-void TestPageTools::ctrlLAndCtrlKFocusTheSearchField_data()
+void TestPageTools::shortcutsFocusTheSearchField_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Ctrl+L") << int(Qt::Key_L);
-    QTest::newRow("Ctrl+K") << int(Qt::Key_K);
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+L") << int(Qt::Key_L) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+K") << int(Qt::Key_K) << int(Qt::ControlModifier);
+    // It also switches the page-text search on.
+    QTest::newRow("Ctrl+Shift+F") << int(Qt::Key_F) << int(Qt::ControlModifier | Qt::ShiftModifier);
 }
 
-void TestPageTools::ctrlLAndCtrlKFocusTheSearchField()
+void TestPageTools::shortcutsFocusTheSearchField()
 {
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     auto *field = window->findChild<SearchField *>(QStringLiteral("SearchControl1"));
     field->setText(QStringLiteral("Vorwort"));
     tree->setFocus();
-    QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(field->hasFocus());
     QCOMPARE(field->selectedText(), QStringLiteral("Vorwort"));
+    window->Menus().Edit().searchPageText->setChecked(false);
     field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 void TestPageTools::tabGoesSearchFieldTreePage()
@@ -514,13 +521,26 @@ void TestPageTools::pageTextSearchFiltersByThePagesText()
     QCOMPARE(BookFixture::Render(*tree->model()), byName);
 }
 
-// The longest word is "einmal", which the page shown before (4711) does not hold; the tree
-// keeps the focus, so that the arrow keys go on.
+// The longest word shows, also where the page writes it with tone marks; the page shown before
+// (4711) holds neither. The tree keeps the focus, so that the arrow keys go on.
+void TestPageTools::pageTextMatchShowsTheLongestWordFound_data()
+{
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("words as written") << "und einmal"
+                                      << "einmal";
+    // The page writes "Shēng Jiāng".
+    QTest::newRow("without tone marks") << "sheng jiang"
+                                        << "sheng";
+}
+
 void TestPageTools::pageTextMatchShowsTheLongestWordFound()
 {
+    QFETCH(QString, searchText);
+    QFETCH(QString, word);
     QAction &toggle = *window->Menus().Edit().searchPageText;
     toggle.setChecked(true);
-    Search(QStringLiteral("und einmal"));
+    Search(searchText);
     QTRY_COMPARE_WITH_TIMEOUT(BookFixture::Render(*tree->model()), QStringLiteral("Kapitel(Äther)"),
                               10000);
     tree->setFocus();
@@ -528,7 +548,7 @@ void TestPageTools::pageTextMatchShowsTheLongestWordFound()
     QVERIFY(Finds([&] { QVERIFY(LoadsAPage([&] { tree->setCurrentIndex(ether); })); }));
     QCOMPARE(ShownTitle(), QStringLiteral("Seite 4712"));
     QVERIFY(findBar->isVisible());
-    QCOMPARE(findBar->Text(), QStringLiteral("einmal"));
+    QCOMPARE(findBar->Text(), word);
     QTRY_COMPARE_WITH_TIMEOUT(findBar->Status(), QStringLiteral("1 von 1"), 10000);
     QVERIFY(tree->hasFocus());
 

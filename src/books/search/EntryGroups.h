@@ -2,12 +2,12 @@
 
 #include "QentoItem.h"
 
-#include <QHash>
 #include <span>
 #include <vector>
 
 // Entries grouped by one of their number fields (Id or ParentId), each group in list order,
-// all groups side by side in one array, so that a look-up costs one hash probe.
+// all groups side by side in one array, so that a look-up costs one probe of a table of its own:
+// every search groups a whole book by Id, and a general hash table made that a good part of it.
 class EntryGroups
 {
 public:
@@ -16,7 +16,18 @@ public:
     std::span<const QentoItem *const> Of(qint64 value) const;
 
 private:
-    QHash<qint64, int> groupOfValue;
+    // The slot of value in the table, or of the free slot where it belongs.
+    std::size_t SlotOf(qint64 value) const;
+
+    // Open addressing, linear probing, at most half full: a slot holds a value and its group,
+    // -1 when free.
+    struct Slot
+    {
+        qint64 value = 0;
+        int group = -1;
+    };
+    std::vector<Slot> table;
+    std::size_t mask = 0;
     std::vector<int> groupStart; // one past the last group closes it
     std::vector<const QentoItem *> grouped;
 };

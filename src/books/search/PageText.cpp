@@ -1,5 +1,6 @@
 #include "PageText.h"
 
+#include "NamedCharacterReferences.h"
 #include "TextCase.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ enum class ByteKind : unsigned char
     Blank,
     High,
     Markup,
-    Reference
+    Reference,
+    Dropped
 };
 
 constexpr std::array<ByteKind, 256> Kinds = [] {
@@ -30,6 +32,8 @@ constexpr std::array<ByteKind, 256> Kinds = [] {
     }
     kinds['<'] = ByteKind::Markup;
     kinds['&'] = ByteKind::Reference;
+    // Browsers drop a NUL in a page's text.
+    kinds[0] = ByteKind::Dropped;
     return kinds;
 }();
 
@@ -150,94 +154,6 @@ bool Separates(ElementKind kind)
     return kind == ElementKind::Block || kind == ElementKind::HiddenFrame;
 }
 
-struct NamedReference
-{
-    std::string_view name;
-    char32_t codePoint;
-    // Whether browsers also read it without its closing semicolon.
-    bool legacy;
-};
-
-// The names of U+00A0 to U+00FF, in order; all of them are read without a semicolon too.
-constexpr std::array<std::string_view, 96> Latin1Names{
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
-    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
-    "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
-    "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde",
-    "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
-    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
-    "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",
-    "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
-    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
-    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
-    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
-};
-constexpr char32_t Latin1NamesStart = 0xA0;
-
-constexpr std::array OtherReferences{
-    NamedReference{"amp", U'&', true},       NamedReference{"AMP", U'&', true},
-    NamedReference{"lt", U'<', true},        NamedReference{"LT", U'<', true},
-    NamedReference{"gt", U'>', true},        NamedReference{"GT", U'>', true},
-    NamedReference{"quot", U'"', true},      NamedReference{"QUOT", U'"', true},
-    NamedReference{"COPY", 0xA9, true},      NamedReference{"REG", 0xAE, true},
-    NamedReference{"apos", U'\'', false},    NamedReference{"ndash", 0x2013, false},
-    NamedReference{"mdash", 0x2014, false},  NamedReference{"hellip", 0x2026, false},
-    NamedReference{"lsquo", 0x2018, false},  NamedReference{"rsquo", 0x2019, false},
-    NamedReference{"sbquo", 0x201A, false},  NamedReference{"ldquo", 0x201C, false},
-    NamedReference{"rdquo", 0x201D, false},  NamedReference{"bdquo", 0x201E, false},
-    NamedReference{"lsaquo", 0x2039, false}, NamedReference{"rsaquo", 0x203A, false},
-    NamedReference{"bull", 0x2022, false},   NamedReference{"dagger", 0x2020, false},
-    NamedReference{"Dagger", 0x2021, false}, NamedReference{"permil", 0x2030, false},
-    NamedReference{"prime", 0x2032, false},  NamedReference{"Prime", 0x2033, false},
-    NamedReference{"euro", 0x20AC, false},   NamedReference{"trade", 0x2122, false},
-    NamedReference{"ensp", 0x2002, false},   NamedReference{"emsp", 0x2003, false},
-    NamedReference{"thinsp", 0x2009, false}, NamedReference{"zwnj", 0x200C, false},
-    NamedReference{"zwj", 0x200D, false},    NamedReference{"lrm", 0x200E, false},
-    NamedReference{"rlm", 0x200F, false},    NamedReference{"minus", 0x2212, false},
-    NamedReference{"larr", 0x2190, false},   NamedReference{"uarr", 0x2191, false},
-    NamedReference{"rarr", 0x2192, false},   NamedReference{"darr", 0x2193, false},
-    NamedReference{"harr", 0x2194, false},   NamedReference{"asymp", 0x2248, false},
-    NamedReference{"ne", 0x2260, false},     NamedReference{"le", 0x2264, false},
-    NamedReference{"ge", 0x2265, false},     NamedReference{"infin", 0x221E, false},
-    NamedReference{"OElig", 0x152, false},   NamedReference{"oelig", 0x153, false},
-    NamedReference{"Scaron", 0x160, false},  NamedReference{"scaron", 0x161, false},
-    NamedReference{"fnof", 0x192, false},    NamedReference{"circ", 0x2C6, false},
-    NamedReference{"tilde", 0x2DC, false},   NamedReference{"alpha", 0x3B1, false},
-    NamedReference{"beta", 0x3B2, false},    NamedReference{"gamma", 0x3B3, false},
-    NamedReference{"delta", 0x3B4, false},   NamedReference{"epsilon", 0x3B5, false},
-    NamedReference{"kappa", 0x3BA, false},   NamedReference{"lambda", 0x3BB, false},
-    NamedReference{"mu", 0x3BC, false},      NamedReference{"pi", 0x3C0, false},
-    NamedReference{"sigma", 0x3C3, false},   NamedReference{"omega", 0x3C9, false},
-    NamedReference{"Delta", 0x394, false},   NamedReference{"Omega", 0x3A9, false},
-};
-
-// Every name above, sorted for lookup.
-const std::vector<NamedReference> &NamedReferences()
-{
-    static const std::vector<NamedReference> references = [] {
-        std::vector<NamedReference> all(OtherReferences.begin(), OtherReferences.end());
-        for (std::size_t i = 0; i < Latin1Names.size(); ++i) {
-            all.push_back({Latin1Names[i], char32_t(Latin1NamesStart + i), true});
-        }
-        std::sort(all.begin(), all.end(),
-                  [](const NamedReference &a, const NamedReference &b) { return a.name < b.name; });
-        return all;
-    }();
-    return references;
-}
-
-const NamedReference *FindReference(std::string_view name)
-{
-    const auto &references = NamedReferences();
-    const auto found = std::lower_bound(
-        references.begin(), references.end(), name,
-        [](const NamedReference &reference, std::string_view key) { return reference.name < key; });
-    return found != references.end() && found->name == name ? &*found : nullptr;
-}
-
-// No name in the tables is longer; a longer run of letters is looked up by its prefixes only.
-constexpr std::size_t LongestReferenceName = 7;
-
 // What browsers show for the numeric references of the C1 controls: the Windows-1252 characters.
 constexpr std::array<char16_t, 32> Windows1252High{
     0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021, 0x2C6,  0x2030, 0x160,
@@ -309,20 +225,85 @@ const char *TagEnd(const char *from, const char *end)
     return nullptr;
 }
 
+bool EndsTagName(char c)
+{
+    return c == '>' || c == '/' || KindOf(c) == ByteKind::Blank;
+}
+
+// Whether the tag name lowerName, in any case, starts at at and ends there.
+bool IsTagNamed(const char *at, const char *end, std::string_view lowerName)
+{
+    return StartsWithLowered(at, end, lowerName) && at + lowerName.size() < end &&
+           EndsTagName(at[lowerName.size()]);
+}
+
+// Past the '>' of a tag whose name ends at afterName, or end.
+const char *PastTag(const char *afterName, const char *end)
+{
+    const char *const tagEnd = TagEnd(afterName, end);
+    return tagEnd != nullptr ? tagEnd : end;
+}
+
 // Past the end tag of the hidden element lowerName whose content starts at from, or end.
 const char *HiddenContentEnd(const char *from, const char *end, std::string_view lowerName)
 {
     for (const char *at = Find(from, end, '<'); at < end; at = Find(at + 1, end, '<')) {
-        if (at + 1 == end || at[1] != '/' || !StartsWithLowered(at + 2, end, lowerName)) {
+        if (at + 1 < end && at[1] == '/' && IsTagNamed(at + 2, end, lowerName)) {
+            return PastTag(at + 2 + lowerName.size(), end);
+        }
+    }
+    return end;
+}
+
+// Past the end tag of a script whose content starts at from, or end. As in browsers, within
+// "<!--" and "-->" a "<script" starts a script written by the script, whose "</script>" ends
+// only that one: old pages wrote scripts that write scripts so.
+const char *ScriptContentEnd(const char *from, const char *end)
+{
+    constexpr std::string_view script = "script";
+    enum class State
+    {
+        Plain,
+        Escaped,
+        DoubleEscaped
+    };
+    State state = State::Plain;
+    int dashes = 0;
+    for (const char *at = from; at < end;) {
+        if (state == State::Plain) {
+            at = Find(at, end, '<');
+            if (at == end) {
+                break;
+            }
+        }
+        const char c = *at++;
+        if (c == '-') {
+            dashes = std::min(dashes + 1, 2);
             continue;
         }
-        const char *const afterName = at + 2 + lowerName.size();
-        if (afterName == end) {
-            return end;
+        const bool afterTwoDashes = dashes == 2;
+        dashes = 0;
+        if (c == '>' && afterTwoDashes) {
+            state = State::Plain;
         }
-        if (*afterName == '>' || *afterName == '/' || KindOf(*afterName) == ByteKind::Blank) {
-            const char *const tagEnd = TagEnd(afterName, end);
-            return tagEnd != nullptr ? tagEnd : end;
+        if (c != '<') {
+            continue;
+        }
+        const bool endTag = at < end && *at == '/';
+        const char *const name = endTag ? at + 1 : at;
+        if (state != State::DoubleEscaped && endTag && IsTagNamed(name, end, script)) {
+            return PastTag(name + script.size(), end);
+        }
+        if (state == State::Plain && StartsWithLowered(at, end, "!--")) {
+            at += 3;
+            state = State::Escaped;
+            dashes = 2;
+        } else if (state == State::Escaped && !endTag && IsTagNamed(name, end, script)) {
+            at = name + script.size() + 1;
+            state = State::DoubleEscaped;
+        } else if (state == State::DoubleEscaped && endTag && IsTagNamed(name, end, script)) {
+            at = name + script.size() + 1;
+            state = State::Escaped;
         }
     }
     return end;
@@ -381,6 +362,9 @@ public:
                 break;
             case ByteKind::Reference:
                 Reference();
+                break;
+            case ByteKind::Dropped:
+                ++at;
                 break;
             }
         }
@@ -441,15 +425,17 @@ private:
             return false;
         }
         const std::uint64_t blanks = Equal(bytes, ' ');
-        const std::uint64_t stops = Equal(bytes, '\t') | Equal(bytes, '\n') | Equal(bytes, '\f') |
-                                    Equal(bytes, '\r') | Equal(bytes, '<') | Equal(bytes, '&');
+        // Below 0x80, adding cannot carry into the next byte: the top bit of each sum says
+        // whether the byte reached the blank. Control bytes (tabs, line ends, NUL and the rare
+        // others, which the byte-by-byte copy takes) stop this copy, as markup does.
+        const std::uint64_t controls = ~(bytes + EveryByte(0x80 - ' ')) & EveryByte(0x80);
+        const std::uint64_t stops = controls | Equal(bytes, '<') | Equal(bytes, '&');
         // The last byte must be text, and every blank before text: no two blanks in a row.
         constexpr std::uint64_t lastByte = std::uint64_t(0x80) << 56;
         if (stops != 0 || (blanks & lastByte) != 0 || (blanks & (blanks << 8)) != 0) {
             return false;
         }
-        // Below 0x80, adding cannot carry into the next byte: the top bit of each sum says
-        // whether the byte reached 'A', or passed 'Z'.
+        // Likewise whether the byte reached 'A', or passed 'Z'.
         const std::uint64_t upper = (bytes + EveryByte(0x80 - 'A')) &
                                     ~(bytes + EveryByte(0x80 - 'Z' - 1)) & EveryByte(0x80);
         bytes |= upper >> 2;
@@ -479,10 +465,7 @@ private:
         while (at < end && KindOf(*at) == ByteKind::High) {
             ++at;
         }
-        const auto size = std::size_t(at - start);
-        Reserve(TextCase::LongestLoweredPerUnit * size);
-        PutBlankIfPending();
-        write = TextCase::LowerInto({start, size}, write);
+        PutFolded({start, std::size_t(at - start)});
     }
 
     void PutCodePoint(char32_t codePoint)
@@ -493,9 +476,23 @@ private:
         }
         std::array<char, 4> utf8{};
         const char *const utf8End = TextCase::PutUtf8(codePoint, utf8.data());
+        PutFolded({utf8.data(), std::size_t(utf8End - utf8.data())});
+    }
+
+    // Text beyond ASCII, folded as its search words are. A soft hyphen folds to nothing: then
+    // no blank is put before it either, so that blanks stay single around it.
+    void PutFolded(std::string_view utf8)
+    {
         Reserve(TextCase::LongestLoweredPerUnit * utf8.size());
+        char *const before = write;
+        const bool blankWasPending = blankPending;
         PutBlankIfPending();
-        write = TextCase::LowerInto({utf8.data(), std::size_t(utf8End - utf8.data())}, write);
+        char *const textStart = write;
+        write = TextCase::FoldInto(utf8, write);
+        if (write == textStart) {
+            write = before;
+            blankPending = blankWasPending;
+        }
     }
 
     void Markup()
@@ -548,7 +545,9 @@ private:
         }
         at = tagEnd;
         const ElementKind kind = KindOfElement(lowerName);
-        if (kind == ElementKind::Hidden || kind == ElementKind::HiddenFrame) {
+        if (lowerName == "script") {
+            at = ScriptContentEnd(at, end);
+        } else if (kind == ElementKind::Hidden || kind == ElementKind::HiddenFrame) {
             at = HiddenContentEnd(at, end, lowerName);
         }
         blankPending = blankPending || Separates(kind);
@@ -605,28 +604,37 @@ private:
     {
         const char *nameEnd = from;
         while (nameEnd < end && IsAsciiAlnum(*nameEnd) &&
-               std::size_t(nameEnd - from) <= LongestReferenceName) {
+               std::size_t(nameEnd - from) <= NamedCharacterReferences::LongestName) {
             ++nameEnd;
         }
         const std::string_view whole(from, std::size_t(nameEnd - from));
-        if (const auto *reference = FindReference(whole); reference != nullptr) {
-            if (nameEnd < end && *nameEnd == ';') {
+        if (nameEnd < end && *nameEnd == ';') {
+            if (const auto *reference = NamedCharacterReferences::Find(whole)) {
                 at = nameEnd + 1;
-                PutCodePoint(reference->codePoint);
+                PutReference(*reference);
                 return;
             }
         }
         // Without its semicolon only an old name counts, and then the longest that fits.
-        for (std::size_t size = whole.size(); size > 0; --size) {
-            const auto *reference = FindReference(whole.substr(0, size));
+        for (std::size_t size = std::min(whole.size(), NamedCharacterReferences::LongestLegacyName);
+             size > 0; --size) {
+            const auto *reference = NamedCharacterReferences::Find(whole.substr(0, size));
             if (reference != nullptr && reference->legacy) {
                 at = from + size;
-                PutCodePoint(reference->codePoint);
+                PutReference(*reference);
                 return;
             }
         }
         PutCodePoint(U'&');
         ++at;
+    }
+
+    void PutReference(const NamedCharacterReference &reference)
+    {
+        PutCodePoint(reference.first);
+        if (reference.second != 0) {
+            PutCodePoint(reference.second);
+        }
     }
 
     // Enough for the blank and the widest character written without a Reserve of its own.

@@ -4,12 +4,16 @@
 
 #include <QList>
 #include <algorithm>
+#include <cstring>
 
-SearchQuery::SearchQuery(QStringView searchText) : empty(searchText.isEmpty())
+SearchQuery::SearchQuery(QStringView searchText, Form form) : empty(searchText.isEmpty())
 {
     for (const QStringView word : searchText.split(u' ')) {
-        if (!word.isEmpty()) {
-            words.push_back(TextCase::Lowered(word));
+        // A word of soft hyphens only folds to nothing, which every text holds.
+        std::string compared =
+            form == Form::Folded ? TextCase::Folded(word) : TextCase::Lowered(word);
+        if (!compared.empty()) {
+            words.push_back(std::move(compared));
         }
     }
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -29,7 +33,20 @@ bool SearchQuery::Matches(std::string_view lowered) const
     });
 }
 
+// glibc's memmem skips along by pairs of bytes; string_view::find stops at every occurrence of
+// the word's first byte, which in a whole book's texts is most of the time of a search.
 std::size_t SearchQuery::FindKeyWord(std::string_view lowered, std::size_t from) const
 {
+#ifdef __GLIBC__
+    const std::string &word = words[keyWord];
+    if (from > lowered.size()) {
+        return std::string_view::npos;
+    }
+    const void *found =
+        memmem(lowered.data() + from, lowered.size() - from, word.data(), word.size());
+    return found != nullptr ? std::size_t(static_cast<const char *>(found) - lowered.data())
+                            : std::string_view::npos;
+#else
     return lowered.find(words[keyWord], from);
+#endif
 }

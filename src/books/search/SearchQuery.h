@@ -10,14 +10,22 @@
 class SearchQuery
 {
 public:
-    explicit SearchQuery(QStringView searchText);
+    // How the words are compared: lowered, as the entries' search texts are, or folded further
+    // as the text of pages is (TextCase::Folded), where "sheng" finds "Shēng".
+    enum class Form
+    {
+        Lowered,
+        Folded
+    };
+
+    explicit SearchQuery(QStringView searchText, Form form = Form::Lowered);
 
     // Whether lowered holds every word; never for an empty search text or an empty lowered.
     bool Matches(std::string_view lowered) const;
 
     // Whether the search text was empty, which no text matches.
     bool IsEmpty() const { return empty; }
-    // The lowered non-empty words, each of which a matching text contains.
+    // The lowered (or folded) non-empty words, each of which a matching text contains.
     const std::vector<std::string> &Words() const { return words; }
 
     // Whether there is a word that every matching text must contain (false for a text of
@@ -27,7 +35,7 @@ public:
     // position from on, or std::string_view::npos. Only with HasKeyWord().
     std::size_t FindKeyWord(std::string_view lowered, std::size_t from) const;
     std::size_t KeyWordSize() const { return words[keyWord].size(); }
-    // That word, lowered, in UTF-8. Only with HasKeyWord().
+    // That word, lowered (or folded), in UTF-8. Only with HasKeyWord().
     const std::string &KeyWord() const { return words[keyWord]; }
 
 private:

@@ -1,0 +1,169 @@
+#include "BenchArchive.h"
+#include "BookLibrary.h"
+#include "MainWindow.h"
+#include "PageTextSearch.h"
+#include "ReaderView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeView>
+#include <benchmark/benchmark.h>
+
+// The name search as the student meets it: from Return in the window's search field to the
+// book tree painted, its model, layout and expansion included. The books come from "qento.zip"
+// beside this executable; scripts/bench runs a copy beside the generated archive.
+namespace {
+
+constexpr int Rounds = 25;
+
+// Runs the event loop for a while, so that nothing left over from one round falls into the
+// next.
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The pages' text is prepared in the background once the tree has painted; measuring while it
+// reads would measure the other core's work too.
+void WaitForPageTextPreparation()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (Library().PageTexts().HeldBytes() == 0 && clock.elapsed() < 120'000) {
+        Settle(100);
+    }
+}
+
+// Counts the tree's paints; the round ends once one has happened and the event loop has come
+// back, so that the painted tree has also been handed to the screen.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget &watched) : viewport(watched) { viewport.installEventFilter(this); }
+    ~PaintWatch() override { viewport.removeEventFilter(this); }
+    PaintWatch(const PaintWatch &) = delete;
+    PaintWatch &operator=(const PaintWatch &) = delete;
+    PaintWatch(PaintWatch &&) = delete;
+    PaintWatch &operator=(PaintWatch &&) = delete;
+
+    // Milliseconds from start until the tree has painted after it, or -1 after a minute.
+    double MsUntilPainted(const std::function<void()> &start)
+    {
+        Settle(30);
+        QEventLoop loop;
+        waiting = &loop;
+        QTimer::singleShot(60'000, &loop, [&loop] { loop.exit(1); });
+        QElapsedTimer clock;
+        clock.start();
+        start();
+        const int failed = loop.exec();
+        waiting = nullptr;
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        return failed == 0 ? ms : -1;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &viewport && event->type() == QEvent::Paint && waiting != nullptr) {
+            QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget &viewport;
+    QEventLoop *waiting = nullptr;
+};
+
+void PressReturn(QLineEdit &field)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&field, &press);
+    QApplication::sendEvent(&field, &release);
+}
+
+int ShownRows(const QTreeView &tree)
+{
+    int rows = 0;
+    for (QModelIndex index = tree.model()->index(0, 0); index.isValid();
+         index = tree.indexBelow(index)) {
+        ++rows;
+    }
+    return rows;
+}
+
+// Each round searches the text and then the whole book again, so that every search starts
+// from the tree a student has after opening the book.
+void MeasureSearch(benchmark::State &state, const QString &text)
+{
+    MainWindow &window = Window();
+    WaitForPageTextPreparation();
+    auto &field = *window.findChild<QLineEdit *>(QStringLiteral("SearchControl1"));
+    auto &tree = *window.findChild<QTreeView *>(QStringLiteral("TreeView1"));
+    PaintWatch watch(*tree.viewport());
+    std::vector<double> searches;
+    std::vector<double> wholeBooks;
+    std::vector<double> repaints;
+    int rows = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        field.setText(text);
+        const double searchMs = watch.MsUntilPainted([&field] { PressReturn(field); });
+        rows = ShownRows(tree);
+        const double repaintMs = watch.MsUntilPainted([&tree] { tree.viewport()->update(); });
+        field.clear();
+        const double wholeMs = watch.MsUntilPainted([&field] { PressReturn(field); });
+        if (searchMs < 0 || wholeMs < 0 || repaintMs < 0) {
+            state.SkipWithError("the tree did not paint");
+            return;
+        }
+        searches.push_back(searchMs);
+        wholeBooks.push_back(wholeMs);
+        repaints.push_back(repaintMs);
+        state.SetIterationTime(searchMs / 1000);
+    }
+    state.SetLabel(text.toStdString());
+    state.counters["shown_rows"] = rows;
+    state.counters["entries"] = double(Library().Books().Items(window.CurrentBook()).size());
+    state.counters["search_ms"] = MedianMs(searches);
+    state.counters["whole_book_ms"] = MedianMs(wholeBooks);
+    // The tree painted again, nothing changed: what showing it costs whatever the search.
+    state.counters["repaint_ms"] = MedianMs(repaints);
+}
+
+// Two words that match a few hundred entries of a generated book, and one letter that matches
+// most of it.
+void FewHundred(benchmark::State &state)
+{
+    MeasureSearch(state, QStringLiteral("leber qi"));
+}
+
+void MostOfTheBook(benchmark::State &state)
+{
+    MeasureSearch(state, QStringLiteral("e"));
+}
+
+} // namespace
+
+BENCHMARK(FewHundred)
+    ->Name("NameSearch/FewHundred")
+    ->UseManualTime()
+    ->Iterations(Rounds)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(MostOfTheBook)
+    ->Name("NameSearch/MostOfTheBook")
+    ->UseManualTime()
+    ->Iterations(Rounds)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return RunViewBenchmarks(argc, argv);
+}
