@@ -3,13 +3,13 @@
 // against the literal way of reading, extracting, lowering and searching each page in turn.
 #include "BenchArchive.h"
 #include "BookLibrary.h"
+#include "BookPageTexts.h"
 #include "BookRepository.h"
 #include "ComparisonReporter.h"
 #include "DataArchive.h"
 #include "PageText.h"
 #include "PageTextIndexBuilder.h"
 #include "PageTextSearch.h"
-#include "PageTextStore.h"
 #include "SearchQuery.h"
 
 #include <QElapsedTimer>
@@ -20,6 +20,7 @@
 #include <future>
 #include <malloc.h>
 #include <optional>
+#include <string>
 #include <thread>
 
 using GlobalModule::Book;
@@ -327,13 +328,17 @@ void ExtractPages(benchmark::State &state)
 // Taking the extracted text apart into words and sorting them by word, on one thread.
 void IndexPages(benchmark::State &state)
 {
-    const auto &pages = SamplePages();
-    PageTextStore texts(pages.size(), 1);
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        texts.Keep(0, page, pages[page]);
+    std::vector<std::string> texts;
+    PageText text;
+    for (const QByteArray &page : SamplePages()) {
+        texts.emplace_back(text.Lowered(page));
     }
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(PageTextIndexBuilder::Build(texts, 1, {}));
+        PageTextIndexBuilder builder(texts.size(), 1);
+        for (std::size_t page = 0; page < texts.size(); ++page) {
+            builder.Add(0, page, texts[page]);
+        }
+        benchmark::DoNotOptimize(builder.Build({}));
     }
     state.SetBytesProcessed(state.iterations() * SampleBytes());
 }
@@ -379,30 +384,26 @@ std::size_t HeapInUse()
     return heap.uordblks + heap.hblkhd;
 }
 
-// Searches made after the pages are read but before the index is made, which look through the
-// pages' text.
+// A search in the book shown made before its index is made, which reads and looks through the
+// book's pages.
 void TextSearchOurs(benchmark::State &state)
 {
     Books();
     DataArchive archive(BenchArchivePath());
-    std::vector<QString> names;
-    for (const BookDescription &book : BookTable::Books) {
-        for (const QentoItem &entry : Books().Items(book.book)) {
-            names.push_back(PageName(entry));
-        }
-    }
-    PageTextStore texts(names.size(), 1);
-    archive.ReadEach(names, [&texts](std::size_t page, QByteArrayView html) {
-        texts.Keep(0, page, html);
-        return true;
-    });
+    const PageTextSearch::PageReader reader = [&archive](std::span<const QString> names,
+                                                         const PageTextSearch::PageContent &take) {
+        archive.ReadEach(names, take);
+    };
+    const BookPageTexts texts(
+        Books().Items(BookTable::Books[ShownBook].book), reader,
+        [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
     const unsigned threads = std::max(std::thread::hardware_concurrency(), 1U);
     RoundTimes times;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
         const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()]);
         times.Start();
-        benchmark::DoNotOptimize(texts.MatchingPages(query, 0, names.size(), threads, {}));
+        benchmark::DoNotOptimize(texts.Matching(query, threads, {}));
         times.Stop();
     }
     times.Report(state);
@@ -474,7 +475,7 @@ BENCHMARK(LaterSearchOurs)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(TextSearchOurs)
     ->Name("PageTextSearchBeforeIndex/Ours")
-    ->Iterations(24)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LaterSearchLiteral)
     ->Name("LaterPageTextSearch/Literal")

@@ -12,4 +12,9 @@ namespace LargePages {
 
 void Prepare(void *data, std::size_t size);
 
+// Gives the memory freed since back to the system. glibc keeps what threads free in their own
+// heaps mapped for later use, huge pages included, and only trims the top of the main heap on its
+// own; after a burst of work that freed tens of megabytes this unmaps them. Elsewhere nothing.
+void ReleaseFreed();
+
 } // namespace LargePages

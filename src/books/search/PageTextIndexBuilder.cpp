@@ -1,7 +1,6 @@
 #include "PageTextIndexBuilder.h"
 
 #include "LargePages.h"
-#include "ParallelRuns.h"
 #include "VarInt.h"
 #include "WordTable.h"
 
@@ -9,22 +8,7 @@
 #include <numeric>
 #include <vector>
 
-namespace {
-
-// Where one page's distinct words lie: in the codes of the reader that read it, as numbers of its
-// table, from start up to end.
-struct PageWords
-{
-    unsigned reader = 0;
-    std::size_t start = 0;
-    std::size_t end = 0;
-};
-
-// Small enough that the threads finish together.
-constexpr std::size_t PagesPerRun = 256;
-
-// What one thread learns from the pages it reads.
-struct Reader
+struct PageTextIndexBuilder::Reader
 {
     WordTable words;
     // The distinct words of each page read, as numbers of words.
@@ -56,14 +40,11 @@ struct Reader
     }
 };
 
-// Sorts the words of the pages, in page order, by word: finalNumbers maps each reader's numbers
-// to the final ones, which number the words by falling page count. Stops early, with part of
-// the pages, when stop is requested.
-PageTextIndex::Pages WordPages(const std::vector<PageWords> &pageWords,
-                               const std::vector<std::string> &codesOf,
-                               const std::vector<std::vector<std::uint32_t>> &finalNumbers,
-                               const std::vector<std::uint32_t> &pageCounts,
-                               const std::stop_token &stop)
+PageTextIndex::Pages
+PageTextIndexBuilder::WordPages(const std::vector<std::string> &codesOf,
+                                const std::vector<std::vector<std::uint32_t>> &finalNumbers,
+                                const std::vector<std::uint32_t> &pageCounts,
+                                const std::stop_token &stop) const
 {
     PageTextIndex::Pages pages;
     const std::size_t pageCount = pageWords.size();
@@ -111,47 +92,42 @@ PageTextIndex::Pages WordPages(const std::vector<PageWords> &pageWords,
     return pages;
 }
 
-} // namespace
+PageTextIndexBuilder::PageTextIndexBuilder(std::size_t pageCount, unsigned threadCount)
+    : pageWords(pageCount), readers(std::max(threadCount, 1U))
+{}
 
-std::optional<PageTextIndex> PageTextIndexBuilder::Build(const PageTextStore &texts,
-                                                         unsigned threadCount,
-                                                         const std::stop_token &stop,
-                                                         const Pause &pause)
+PageTextIndexBuilder::~PageTextIndexBuilder() = default;
+
+void PageTextIndexBuilder::Add(unsigned thread, std::size_t page, std::string_view lowered)
 {
-    threadCount = std::max(threadCount, 1U);
-    const std::size_t pageCount = texts.PageCount();
-    std::vector<PageWords> pageWords(pageCount);
-    std::vector<Reader> readers(threadCount);
-    const bool complete = ParallelRuns::Run(
-        pageCount, PagesPerRun, threadCount, stop,
-        [&](unsigned thread, std::size_t first, std::size_t end, const std::stop_token &) {
-            if (pause) {
-                pause();
-            }
-            for (std::size_t page = first; page < end; ++page) {
-                pageWords[page] = readers[thread].Read(thread, page, texts.Text(page));
-            }
-        });
-    if (!complete) {
-        return std::nullopt;
-    }
+    // Throws for a page or thread beyond the last, rather than write beyond them.
+    pageWords.at(page) = readers.at(thread).Read(thread, page, lowered);
+}
 
+std::optional<PageTextIndex> PageTextIndexBuilder::Build(const std::stop_token &stop)
+{
+    // How many words are merged between two checks for being stopped.
+    constexpr std::uint32_t wordsBetweenChecks = 4096;
     // One list of all words, the ones on most pages first, so that they take one byte.
     WordTable all;
     std::vector<std::size_t> pageCounts;
-    std::vector<std::vector<std::uint32_t>> finalNumbers(threadCount);
-    std::vector<std::string> codesOf(threadCount);
-    for (unsigned thread = 0; thread < threadCount; ++thread) {
+    std::vector<std::vector<std::uint32_t>> finalNumbers(readers.size());
+    std::vector<std::string> codesOf(readers.size());
+    for (std::size_t thread = 0; thread < readers.size(); ++thread) {
         Reader &reader = readers[thread];
         codesOf[thread] = std::move(reader.codes);
         std::vector<std::uint32_t> &numbers = finalNumbers[thread];
         numbers.resize(reader.words.Size());
         for (std::uint32_t word = 0; word < reader.words.Size(); ++word) {
+            if (word % wordsBetweenChecks == 0 && stop.stop_requested()) {
+                return std::nullopt;
+            }
             numbers[word] = all.Add(reader.words.Word(word), 0).number;
             pageCounts.resize(all.Size(), 0);
             pageCounts[numbers[word]] += reader.words.PageCount(word);
         }
     }
+    readers.clear();
     std::vector<std::uint32_t> byCount(all.Size());
     std::iota(byCount.begin(), byCount.end(), 0U);
     std::stable_sort(
@@ -171,10 +147,9 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(const PageTextStore &te
             number = rank[number];
         }
     }
-    readers.clear();
-    PageTextIndex::Pages pages = WordPages(pageWords, codesOf, finalNumbers, countOfRank, stop);
+    PageTextIndex::Pages pages = WordPages(codesOf, finalNumbers, countOfRank, stop);
     if (stop.stop_requested()) {
         return std::nullopt;
     }
-    return PageTextIndex(pageCount, std::move(words), std::move(pages));
+    return PageTextIndex(pageWords.size(), std::move(words), std::move(pages));
 }
