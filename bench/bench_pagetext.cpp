@@ -117,7 +117,9 @@ std::unique_ptr<PageTextSearch> NewSearch(DataArchive &archive)
         [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
             archive.ReadEach(names, take);
         },
-        [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
+        [&archive](std::span<const QString> names, const std::stop_token &stop) {
+            return archive.StorageOrder(names, stop);
+        });
 }
 
 // The processor time of all the process's threads, which a busy machine does not inflate.
@@ -396,7 +398,9 @@ void TextSearchOurs(benchmark::State &state)
     };
     const BookPageTexts texts(
         Books().Items(BookTable::Books[ShownBook].book), reader,
-        [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
+        [&archive](std::span<const QString> names, const std::stop_token &stop) {
+            return archive.StorageOrder(names, stop);
+        });
     const unsigned threads = std::max(std::thread::hardware_concurrency(), 1U);
     RoundTimes times;
     std::size_t next = 0;

@@ -42,7 +42,7 @@ PageTextSearch::PageReader OneByOne(PageOfName readPage)
 }
 
 // The names in an order of the reader's own: shuffled, so that a run holds pages from anywhere.
-std::vector<std::size_t> Shuffled(std::span<const QString> names)
+std::vector<std::size_t> Shuffled(std::span<const QString> names, const std::stop_token & /*stop*/)
 {
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), 0);
@@ -265,8 +265,9 @@ void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult_data()
 void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult()
 {
     QFETCH(std::vector<std::size_t>, order);
-    PageTextSearch search(Pages().Books(), Pages().Reader(),
-                          [&order](std::span<const QString>) { return order; });
+    PageTextSearch search(
+        Pages().Books(), Pages().Reader(),
+        [&order](std::span<const QString>, const std::stop_token &) { return order; });
     const auto result = search.Matching(SearchQuery(u"leber"), {});
     QVERIFY(result.has_value());
     QCOMPARE(*result, (Result{{0}, {0, 1}}));
@@ -394,7 +395,9 @@ void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
         [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
             archive.ReadEach(names, take);
         },
-        [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
+        [&archive](std::span<const QString> names, const std::stop_token &stop) {
+            return archive.StorageOrder(names, stop);
+        });
     CompareWithLiteral(search, books, readPage, searches);
 }
 

@@ -84,11 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             }
         }
     };
-    const BookPageTexts texts(entries, reader, [](std::span<const QString> names) {
-        std::vector<std::size_t> order(names.size());
-        std::iota(order.begin(), order.end(), 0);
-        return order;
-    });
+    const BookPageTexts texts(entries, reader,
+                              [](std::span<const QString> names, const std::stop_token &) {
+                                  std::vector<std::size_t> order(names.size());
+                                  std::iota(order.begin(), order.end(), 0);
+                                  return order;
+                              });
     Check(texts.Matching(query, 1, {}) == literal);
     PageTextIndexBuilder builder(pages.size(), 1);
     Check(texts.ReadEach(1, {},

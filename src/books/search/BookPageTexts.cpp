@@ -68,14 +68,14 @@ private:
 } // namespace
 
 BookPageTexts::BookPageTexts(std::span<const QentoItem> entries, const PageReader &reader,
-                             const PageOrder &order)
+                             const PageOrder &order, const std::stop_token &stop)
     : readPages(reader)
 {
     names.reserve(entries.size());
     for (const QentoItem &entry : entries) {
         names.push_back(BookLibrary::PageName(entry.Docid));
     }
-    readingOrder = order(names);
+    readingOrder = order(names, stop);
     if (!IsOrderOf(names.size(), readingOrder)) {
         readingOrder.resize(names.size());
         std::iota(readingOrder.begin(), readingOrder.end(), 0);

@@ -28,8 +28,9 @@ public:
     // from several threads at once.
     using PageReader = std::function<void(std::span<const QString> names, const PageContent &take)>;
     // The indices of names in the order their pages are read best in, as
-    // DataArchive::StorageOrder gives them.
-    using PageOrder = std::function<std::vector<std::size_t>(std::span<const QString> names)>;
+    // DataArchive::StorageOrder gives them; any other order when stop is requested meanwhile.
+    using PageOrder = std::function<std::vector<std::size_t>(std::span<const QString> names,
+                                                             const std::stop_token &stop)>;
     // Called with the number of the thread, from 0, an entry's index and its page's lowered
     // text, valid during the call only.
     using Take = std::function<void(unsigned thread, std::size_t entry, std::string_view lowered)>;
@@ -38,9 +39,10 @@ public:
     using Pause = std::function<void()>;
 
     // The pages of entries, read with reader in the order that order gives; reader must outlive
-    // this object.
+    // this object. When stop is requested meanwhile, the order is left unfinished and reading
+    // does nothing.
     BookPageTexts(std::span<const QentoItem> entries, const PageReader &reader,
-                  const PageOrder &order);
+                  const PageOrder &order, const std::stop_token &stop = {});
 
     // Reads every entry's page once on threadCount threads and hands its text to take. False
     // when stop was requested before every page was taken.

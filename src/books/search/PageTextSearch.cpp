@@ -33,7 +33,7 @@ void PageTextSearch::WaitForSearches(const std::stop_token &stop)
 
 std::optional<PageTextIndex> PageTextSearch::IndexOf(std::size_t book, const std::stop_token &stop)
 {
-    const BookPageTexts pages(books[book], readPages, orderPages);
+    const BookPageTexts pages(books[book], readPages, orderPages, stop);
     PageTextIndexBuilder builder(books[book].size(), threads);
     if (!pages.ReadEach(
             threads, stop,
@@ -109,7 +109,7 @@ PageTextSearch::MatchingIn(std::size_t book, const SearchQuery &query, const std
         }
         searchesDone.notify_all();
     });
-    return BookPageTexts(books[book], readPages, orderPages).Matching(query, threads, stop);
+    return BookPageTexts(books[book], readPages, orderPages, stop).Matching(query, threads, stop);
 }
 
 std::optional<PageTextSearch::Result> PageTextSearch::Matching(const SearchQuery &query,
