@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include "HtmlView.h"
+#include "LargePages.h"
 #include "LastResort.h"
 #include "MainWindow.h"
 #include "MessageDialogs.h"
@@ -56,6 +57,7 @@ QString Describe(const std::exception_ptr &error)
 // Runs before QApplication's constructor, where the page view's settings must be made.
 int &BeforeApplication(int &argc)
 {
+    LargePages::UnmapLargeBlocksWhenFreed();
     HtmlView::PrepareApplication();
     return argc;
 }

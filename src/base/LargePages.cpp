@@ -54,6 +54,14 @@ void Prepare([[maybe_unused]] void *data, [[maybe_unused]] std::size_t size)
 #endif
 }
 
+void UnmapLargeBlocksWhenFreed()
+{
+#ifdef __GLIBC__
+    constexpr int largeBlock = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, largeBlock);
+#endif
+}
+
 void ReleaseFreed()
 {
 #ifdef __GLIBC__
