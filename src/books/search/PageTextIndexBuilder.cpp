@@ -5,7 +5,9 @@
 #include "WordTable.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <stdexcept>
 #include <vector>
 
 struct PageTextIndexBuilder::Reader
@@ -62,33 +64,61 @@ PageTextIndexBuilder::WordPages(const std::vector<std::string> &codesOf,
     reserve(pages.bitmaps, pages.denseWords * bitmapSize);
     pages.bitmaps.assign(pages.denseWords * bitmapSize, 0);
     pages.withText.assign(bitmapSize, 0);
-    for (std::size_t word = pages.denseWords; word < pageCounts.size(); ++word) {
-        pages.listStarts.push_back(pages.listStarts.back() + pageCounts[word]);
-    }
-    reserve(pages.lists, pages.listStarts.back());
-    pages.lists.resize(pages.listStarts.back());
-    std::vector<std::size_t> listEnds(pages.listStarts.begin(), pages.listStarts.end() - 1);
     const auto setBit = [](std::uint64_t *bitmap, std::size_t bit) {
         bitmap[bit / 64] |= std::uint64_t(1) << (bit % 64);
     };
-    for (std::size_t page = 0; page < pageCount && !stop.stop_requested(); ++page) {
-        const PageWords &words = pageWords[page];
-        const std::vector<std::uint32_t> &numbers = finalNumbers[words.reader];
-        const auto *read =
-            reinterpret_cast<const unsigned char *>(codesOf[words.reader].data()) + words.start;
-        const unsigned char *const end = read + (words.end - words.start);
-        if (read < end) {
-            setBit(pages.withText.data(), page);
-        }
-        while (read < end) {
-            const std::uint32_t word = numbers[VarInt::Next(read)];
-            if (word < pages.denseWords) {
-                setBit(pages.bitmaps.data() + word * bitmapSize, page);
-            } else {
-                pages.lists[listEnds[word - pages.denseWords]++] = std::uint32_t(page);
+    // Calls take(word, page) for each word of each page, in page order.
+    const auto eachWord = [&](const auto &take) {
+        for (std::size_t page = 0; page < pageCount && !stop.stop_requested(); ++page) {
+            const PageWords &words = pageWords[page];
+            const std::vector<std::uint32_t> &numbers = finalNumbers[words.reader];
+            const auto *read =
+                reinterpret_cast<const unsigned char *>(codesOf[words.reader].data()) + words.start;
+            const unsigned char *const end = read + (words.end - words.start);
+            while (read < end) {
+                take(numbers[VarInt::Next(read)], page);
             }
         }
+    };
+    // The gaps are known only page by page: a first pass measures each list, a second writes it.
+    const std::size_t listCount = pageCounts.size() - pages.denseWords;
+    std::vector<std::uint32_t> lastPlusOne(listCount, 0);
+    std::vector<std::size_t> listSizes(listCount, 0);
+    eachWord([&](std::uint32_t word, std::size_t page) {
+        if (word >= pages.denseWords) {
+            const std::size_t list = word - pages.denseWords;
+            listSizes[list] += VarInt::Size(std::uint32_t(page + 1) - lastPlusOne[list]);
+            lastPlusOne[list] = std::uint32_t(page + 1);
+        }
+    });
+    std::size_t listBytes = 0;
+    pages.listStarts.reserve(listCount + 1);
+    for (const std::size_t size : listSizes) {
+        listBytes += size;
+        if (listBytes > std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("page lists of more than 4 GiB");
+        }
+        pages.listStarts.push_back(std::uint32_t(listBytes));
     }
+    listSizes.clear();
+    listSizes.shrink_to_fit();
+    reserve(pages.lists, listBytes);
+    pages.lists.resize(listBytes);
+    std::vector<unsigned char *> listEnds(listCount);
+    for (std::size_t list = 0; list < listCount; ++list) {
+        listEnds[list] = pages.lists.data() + pages.listStarts[list];
+    }
+    std::fill(lastPlusOne.begin(), lastPlusOne.end(), 0);
+    eachWord([&](std::uint32_t word, std::size_t page) {
+        setBit(pages.withText.data(), page);
+        if (word < pages.denseWords) {
+            setBit(pages.bitmaps.data() + word * bitmapSize, page);
+        } else {
+            const std::size_t list = word - pages.denseWords;
+            VarInt::Put(std::uint32_t(page + 1) - lastPlusOne[list], listEnds[list]);
+            lastPlusOne[list] = std::uint32_t(page + 1);
+        }
+    });
     return pages;
 }
 
