@@ -426,6 +426,8 @@ void LaterSearchOurs(benchmark::State &state)
     const std::size_t heldHeap = HeapInUse() - before;
 
     std::vector<double> samples;
+    // The same searches in the book shown only, as the window makes them.
+    std::vector<double> inBook;
     QElapsedTimer timer;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
@@ -434,8 +436,12 @@ void LaterSearchOurs(benchmark::State &state)
         const auto result = search->Matching(query, {});
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);
         benchmark::DoNotOptimize(result);
+        timer.start();
+        benchmark::DoNotOptimize(search->MatchingIn(ShownBook, query, {}));
+        inBook.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     state.counters["median_ms"] = MedianMs(samples);
+    state.counters["in_book_median_ms"] = MedianMs(inBook);
     state.counters["pages_MB"] = pageBytes / 1e6;
     state.counters["held_MB"] = double(search->HeldBytes()) / 1e6;
     state.counters["held_per_page_byte"] = double(search->HeldBytes()) / pageBytes;
