@@ -75,6 +75,11 @@ App::App(int &argc, char **argv)
 
 App::~App()
 {
+    // Preparing the page-text search may hold the archive that a search of the window waits
+    // for: both stop at once, so that neither waits for the other.
+    if (library.IsReady()) {
+        library.PageTexts().Stop();
+    }
     window.reset();
     LastResort::Install({});
 }

@@ -97,7 +97,7 @@ std::vector<std::optional<EntryPosition>> DataArchive::PositionsOf(ArchiveFile *
         if (index % namesBetweenChecks == 0 && stop.stop_requested()) {
             break;
         }
-        positions[index] = lookup.Find(*file, names[index]);
+        positions[index] = lookup.Find(*file, names[index], stop);
     }
     return positions;
 }

@@ -49,6 +49,10 @@ public:
     // given) first, and returns at once; whenReady is then called on the preparing thread once
     // every book's index is made. Later calls do nothing.
     void Prepare(std::size_t firstBook = 0, std::function<void()> whenReady = {});
+    // Asks a preparation still running to stop, without waiting for it: on the way out, so that
+    // it lets go of the archive before a search that waits for it is stopped. Searches still
+    // answer, reading the pages of the books not indexed.
+    void Stop() { preparation.request_stop(); }
     // Whether the index of book is made, so that a search in it takes milliseconds.
     bool IsReady(std::size_t book) const;
 
