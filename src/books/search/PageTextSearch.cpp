@@ -58,12 +58,13 @@ void PageTextSearch::RunPreparation(std::size_t firstBook, const std::stop_token
     try {
         for (const std::size_t book : bookOrder) {
             std::optional<PageTextIndex> index = IndexOf(book, stop);
-            // What reading and indexing the book took and freed goes back to the system now,
-            // rather than stay with the process for good.
-            LargePages::ReleaseFreed();
             if (!index) {
                 return;
             }
+            // What reading and indexing the book took and freed goes back to the system now,
+            // rather than stay with the process for good; not on the way out, where it only
+            // delays the end.
+            LargePages::ReleaseFreed();
             const std::lock_guard locker(lock);
             indexes[book] = std::move(*index);
             indexed[book] = true;
