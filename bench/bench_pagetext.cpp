@@ -3,13 +3,13 @@
 // against the literal way of reading, extracting, lowering and searching each page in turn.
 #include "BenchArchive.h"
 #include "BookLibrary.h"
+#include "BookPageTexts.h"
 #include "BookRepository.h"
 #include "ComparisonReporter.h"
 #include "DataArchive.h"
 #include "PageText.h"
 #include "PageTextIndexBuilder.h"
 #include "PageTextSearch.h"
-#include "PageTextStore.h"
 #include "SearchQuery.h"
 
 #include <QElapsedTimer>
@@ -20,6 +20,7 @@
 #include <future>
 #include <malloc.h>
 #include <optional>
+#include <string>
 #include <thread>
 
 using GlobalModule::Book;
@@ -117,7 +118,9 @@ std::unique_ptr<PageTextSearch> NewSearch(DataArchive &archive)
         [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
             archive.ReadEach(names, take);
         },
-        [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
+        [&archive](std::span<const QString> names, const std::stop_token &stop) {
+            return archive.StorageOrder(names, stop);
+        });
 }
 
 // The processor time of all the process's threads, which a busy machine does not inflate.
@@ -328,13 +331,17 @@ void ExtractPages(benchmark::State &state)
 // Taking the extracted text apart into words and sorting them by word, on one thread.
 void IndexPages(benchmark::State &state)
 {
-    const auto &pages = SamplePages();
-    PageTextStore texts(pages.size(), 1);
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        texts.Keep(0, page, pages[page]);
+    std::vector<std::string> texts;
+    PageText text;
+    for (const QByteArray &page : SamplePages()) {
+        texts.emplace_back(text.Lowered(page));
     }
     for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(PageTextIndexBuilder::Build(texts, 1, {}));
+        PageTextIndexBuilder builder(texts.size(), 1);
+        for (std::size_t page = 0; page < texts.size(); ++page) {
+            builder.Add(0, page, texts[page]);
+        }
+        benchmark::DoNotOptimize(builder.Build({}));
     }
     state.SetBytesProcessed(state.iterations() * SampleBytes());
 }
@@ -380,23 +387,21 @@ std::size_t HeapInUse()
     return heap.uordblks + heap.hblkhd;
 }
 
-// Searches made after the pages are read but before the index is made, which look through the
-// pages' text.
+// A search in the book shown made before its index is made, which reads and looks through the
+// book's pages.
 void TextSearchOurs(benchmark::State &state)
 {
     Books();
     DataArchive archive(BenchArchivePath());
-    std::vector<QString> names;
-    for (const BookDescription &book : BookTable::Books) {
-        for (const QentoItem &entry : Books().Items(book.book)) {
-            names.push_back(PageName(entry));
-        }
-    }
-    PageTextStore texts(names.size(), 1);
-    archive.ReadEach(names, [&texts](std::size_t page, QByteArrayView html) {
-        texts.Keep(0, page, html);
-        return true;
-    });
+    const PageTextSearch::PageReader reader = [&archive](std::span<const QString> names,
+                                                         const PageTextSearch::PageContent &take) {
+        archive.ReadEach(names, take);
+    };
+    const BookPageTexts texts(
+        Books().Items(BookTable::Books[ShownBook].book), reader,
+        [&archive](std::span<const QString> names, const std::stop_token &stop) {
+            return archive.StorageOrder(names, stop);
+        });
     const unsigned threads = std::max(std::thread::hardware_concurrency(), 1U);
     RoundTimes times;
     std::size_t next = 0;
@@ -404,7 +409,7 @@ void TextSearchOurs(benchmark::State &state)
         const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()],
                                 SearchQuery::Form::Folded);
         times.Start();
-        benchmark::DoNotOptimize(texts.MatchingPages(query, 0, names.size(), threads, {}));
+        benchmark::DoNotOptimize(texts.Matching(query, threads, {}));
         times.Stop();
     }
     times.Report(state);
@@ -423,6 +428,8 @@ void LaterSearchOurs(benchmark::State &state)
     const std::size_t heldHeap = HeapInUse() - before;
 
     std::vector<double> samples;
+    // The same searches in the book shown only, as the window makes them.
+    std::vector<double> inBook;
     QElapsedTimer timer;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
@@ -432,8 +439,12 @@ void LaterSearchOurs(benchmark::State &state)
         const auto result = search->Matching(query, {});
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);
         benchmark::DoNotOptimize(result);
+        timer.start();
+        benchmark::DoNotOptimize(search->MatchingIn(ShownBook, query, {}));
+        inBook.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     state.counters["median_ms"] = MedianMs(samples);
+    state.counters["in_book_median_ms"] = MedianMs(inBook);
     state.counters["pages_MB"] = pageBytes / 1e6;
     state.counters["held_MB"] = double(search->HeldBytes()) / 1e6;
     state.counters["held_per_page_byte"] = double(search->HeldBytes()) / pageBytes;
@@ -477,7 +488,7 @@ BENCHMARK(LaterSearchOurs)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(TextSearchOurs)
     ->Name("PageTextSearchBeforeIndex/Ours")
-    ->Iterations(24)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LaterSearchLiteral)
     ->Name("LaterPageTextSearch/Literal")

@@ -1,26 +1,42 @@
 #include "App.h"
 #include "BenchArchive.h"
+#include "BookLibrary.h"
+#include "BookTable.h"
+#include "HtmlView.h"
+#include "MainWindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Time from starting the program until its window is first painted, and from closing that
-// window until the process has ended. Every measurement starts a new process: this executable
-// again, in child mode, copied into a folder of its own next to the archive to read, since the
-// program looks for "qento.zip" beside itself. Sample and generated archive take turns, so
-// that a busy machine weighs on both alike.
+// window until the process has ended, right at the first paint, while the page-text search is
+// prepared and while a search of it runs; and the memory the program holds. Every measurement
+// starts a new process: this executable again, in child mode, copied into a folder of its own
+// next to the archive to read, since the program looks for "qento.zip" beside itself. Sample and
+// generated archive take turns, so that a busy machine weighs on both alike.
 namespace {
 
-constexpr const char *ChildFlag = "--start-child";
+// What the child does once its window is first painted; each is a flag of its command line.
+constexpr const char *CloseAtOnce = "--start-child";
+constexpr const char *CloseWhilePreparing = "--close-while-preparing";
+constexpr const char *CloseWhileSearching = "--close-while-searching";
+constexpr const char *MeasureMemory = "--measure-memory";
 
 qint64 Now()
 {
@@ -29,10 +45,14 @@ qint64 Now()
     return clock.msecsSinceReference() * 1'000'000;
 }
 
-// In the child: reports the first paint of the main window, then closes it as a user would.
+// In the child: reports the first paint of the main window and then calls painted once.
 class FirstPaintReporter : public QObject
 {
 public:
+    explicit FirstPaintReporter(std::function<void(QMainWindow &)> painted)
+        : whenPainted(std::move(painted))
+    {}
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (reported || event->type() != QEvent::Paint) {
@@ -44,24 +64,114 @@ public:
             reported = true;
             std::cout << "painted " << Now() << std::endl;
             QMetaObject::invokeMethod(
-                window,
-                [window] {
-                    std::cout << "closing " << Now() << std::endl;
-                    window->close();
-                },
-                Qt::QueuedConnection);
+                window, [this, window] { whenPainted(*window); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    std::function<void(QMainWindow &)> whenPainted;
     bool reported = false;
 };
 
-int RunChild(int argc, char **argv)
+void Close(QMainWindow &window)
+{
+    std::cout << "closing " << Now() << std::endl;
+    window.close();
+}
+
+// A line of the process's status file, such as "VmRSS", in kilobytes.
+qint64 StatusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray key = QByteArray(field) + ':';
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(key)) {
+            return line.mid(key.size()).trimmed().split(' ').constFirst().toLongLong();
+        }
+    }
+    return 0;
+}
+
+void Report(const char *what, qint64 value)
+{
+    std::cout << what << ' ' << value << std::endl;
+}
+
+// Whether the page-text search is still being prepared: it holds nothing until it is done.
+bool Preparing(const App &app)
+{
+    return app.Library().PageTexts().HeldBytes() == 0;
+}
+
+// Half a second after the first paint, once the page-text search is prepared (its peak so
+// far included), and after 20 pages shown, as a reader switches them, a few seconds later.
+void MeasureMemoryOf(App &app, QMainWindow &window)
+{
+    QTimer::singleShot(500, &window, [&app, &window] {
+        Report("tree_kb", StatusKb("VmRSS"));
+        QElapsedTimer sincePaint;
+        sincePaint.start();
+        auto *poll = new QTimer(&window);
+        QObject::connect(poll, &QTimer::timeout, &window, [&app, &window, poll, sincePaint] {
+            if (Preparing(app) && sincePaint.elapsed() < 60'000) {
+                return;
+            }
+            poll->stop();
+            Report("prepared_ms", sincePaint.elapsed() + 500);
+            Report("prepared_kb", StatusKb("VmRSS"));
+            Report("peak_kb", StatusKb("VmHWM"));
+            auto &view = *window.findChild<HtmlView *>(QStringLiteral("PageView"));
+            const auto entries = app.Library().Books().Items(BookTable::Books.front().book);
+            for (std::size_t entry = 0; entry < std::min<std::size_t>(20, entries.size());
+                 ++entry) {
+                QEventLoop loop;
+                QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+                QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+                app.Window()->LoadPage(entries[entry].Docid);
+                loop.exec();
+            }
+            QTimer::singleShot(3000, &window, [&window] {
+                Report("pages_kb", StatusKb("VmRSS"));
+                Close(window);
+            });
+        });
+        poll->start(20);
+    });
+}
+
+// A search of the pages' text, as typed into the search field with the toggle on.
+void SearchPageText(QMainWindow &window)
+{
+    window.findChild<QAction *>(QStringLiteral("EditSearchPageText"))->setChecked(true);
+    auto *field = window.findChild<QLineEdit *>(QStringLiteral("SearchControl1"));
+    field->setText(QStringLiteral("leber qi"));
+    QMetaObject::invokeMethod(field, "Search");
+}
+
+int RunChild(int argc, char **argv, const std::string &mode)
 {
     App app(argc, argv);
-    FirstPaintReporter reporter;
+    FirstPaintReporter reporter([&app, &mode](QMainWindow &window) {
+        if (mode == CloseAtOnce) {
+            Close(window);
+        } else if (mode == MeasureMemory) {
+            MeasureMemoryOf(app, window);
+        } else {
+            // Preparation starts once the tree has painted and takes seconds on the generated
+            // archive; a search started now reads pages that are not indexed yet.
+            QTimer::singleShot(300, &window, [&app, &window, &mode] {
+                if (mode == CloseWhileSearching) {
+                    SearchPageText(window);
+                }
+                Report("preparing", Preparing(app) ? 1 : 0);
+                QTimer::singleShot(20, &window, [&window] { Close(window); });
+            });
+        }
+    });
     app.installEventFilter(&reporter);
     return App::exec();
 }
@@ -87,14 +197,23 @@ private:
     QString program;
 };
 
-struct StartAndExit
+// What a child reported, by name, and the time from its closing to its end.
+struct ChildRun
 {
-    double firstPaintMs = 0;
+    std::map<std::string, qint64> reported;
+    qint64 started = 0;
     double closeToExitMs = 0;
+
+    std::optional<qint64> Value(const std::string &name) const
+    {
+        const auto found = reported.find(name);
+        return found == reported.end() ? std::nullopt : std::optional(found->second);
+    }
 };
 
-// One run of the program in folder; empty when its window was never painted and closed.
-std::optional<StartAndExit> RunOnce(const StartFolder &folder)
+// One run of the program in folder in the given mode; empty when its window was never painted
+// and closed.
+std::optional<ChildRun> RunOnce(const StartFolder &folder, const char *mode)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -102,60 +221,122 @@ std::optional<StartAndExit> RunOnce(const StartFolder &folder)
                        QStringLiteral("--no-sandbox"));
     QProcess child;
     child.setProcessEnvironment(environment);
-    const qint64 started = Now();
-    child.start(folder.Program(), {QString::fromLatin1(ChildFlag)});
+    ChildRun run;
+    run.started = Now();
+    child.start(folder.Program(), {QString::fromLatin1(mode)});
     if (!child.waitForFinished(120'000)) {
         return std::nullopt;
     }
     const qint64 ended = Now();
-    const QByteArray output = child.readAllStandardOutput();
-    const auto stamp = [&output](const char *what) -> std::optional<qint64> {
-        const QByteArray key = QByteArray(what) + ' ';
-        const qsizetype at = output.indexOf(key);
-        if (at < 0) {
-            return std::nullopt;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 2) {
+            run.reported[fields[0].toStdString()] = fields[1].toLongLong();
         }
-        return output.mid(at + key.size()).split('\n').first().toLongLong();
-    };
-    const auto painted = stamp("painted");
-    const auto closing = stamp("closing");
+    }
+    const auto painted = run.Value("painted");
+    const auto closing = run.Value("closing");
     if (!painted || !closing) {
         return std::nullopt;
     }
-    return StartAndExit{double(*painted - started) / 1e6, double(ended - *closing) / 1e6};
+    run.closeToExitMs = double(ended - *closing) / 1e6;
+    return run;
 }
 
-void MeasureStartAndExit(benchmark::State &state)
+// Each iteration runs the program once on the sample books, then once on the generated archive.
+struct SampleThenGenerated
 {
-    const StartFolder sample(QStringLiteral(ORLENTA_SAMPLE_ARCHIVE));
-    const StartFolder generated(BenchArchivePath());
-    if (sample.Program().isEmpty() || generated.Program().isEmpty()) {
+    StartFolder sample{QStringLiteral(ORLENTA_SAMPLE_ARCHIVE)};
+    StartFolder generated{BenchArchivePath()};
+
+    bool IsReady() const { return !sample.Program().isEmpty() && !generated.Program().isEmpty(); }
+};
+
+using Figures = std::map<std::string, double>;
+
+// A run's times in milliseconds and memory in MiB, each reported size in kilobytes ("..._kb")
+// becoming one in MiB ("..._MiB").
+Figures FiguresOf(const ChildRun &run)
+{
+    Figures figures{{"first_paint_ms", double(*run.Value("painted") - run.started) / 1e6},
+                    {"close_to_exit_ms", run.closeToExitMs}};
+    for (const auto &[name, value] : run.reported) {
+        if (name.ends_with("_kb")) {
+            figures[name.substr(0, name.size() - 3) + "_MiB"] = double(value) / 1024;
+        } else if (name == "prepared_ms" || name == "preparing") {
+            figures[name] = double(value);
+        }
+    }
+    const auto peak = run.Value("peak_kb");
+    const auto prepared = run.Value("prepared_kb");
+    if (peak && prepared) {
+        figures["peak_over_prepared_MB"] = double(*peak - *prepared) * 1024 / 1e6;
+    }
+    return figures;
+}
+
+// Runs the program in mode on the sample books, then on the generated archive, each iteration,
+// and sets the medians of the named figures as counters, "sample_" or "generated_" before each.
+// The time per iteration is the generated archive's first paint.
+void SampleThenGeneratedRuns(benchmark::State &state, const char *mode,
+                             const std::vector<std::string> &names)
+{
+    const SampleThenGenerated folders;
+    if (!folders.IsReady()) {
         state.SkipWithError("could not prepare the start folders");
         return;
     }
-    std::vector<double> samplePaint;
-    std::vector<double> sampleExit;
-    std::vector<double> generatedPaint;
-    std::vector<double> generatedExit;
+    std::map<std::string, std::vector<double>> values;
     for ([[maybe_unused]] auto _ : state) {
-        const auto fromSample = RunOnce(sample);
-        const auto fromGenerated = RunOnce(generated);
+        const auto fromSample = RunOnce(folders.sample, mode);
+        const auto fromGenerated = RunOnce(folders.generated, mode);
         if (!fromSample || !fromGenerated) {
             state.SkipWithError("a window was never painted or never closed");
             return;
         }
-        samplePaint.push_back(fromSample->firstPaintMs);
-        sampleExit.push_back(fromSample->closeToExitMs);
-        generatedPaint.push_back(fromGenerated->firstPaintMs);
-        generatedExit.push_back(fromGenerated->closeToExitMs);
-        state.SetIterationTime(fromGenerated->firstPaintMs / 1e3);
+        for (const auto &[prefix, run] :
+             {std::pair{"sample_", &*fromSample}, std::pair{"generated_", &*fromGenerated}}) {
+            for (const auto &[name, value] : FiguresOf(*run)) {
+                values[prefix + name].push_back(value);
+            }
+        }
+        state.SetIterationTime(FiguresOf(*fromGenerated).at("first_paint_ms") / 1e3);
     }
-    state.counters["sample_first_paint_ms"] = MedianMs(samplePaint);
-    state.counters["generated_first_paint_ms"] = MedianMs(generatedPaint);
-    state.counters["first_paint_generated_per_sample"] =
-        MedianMs(generatedPaint) / MedianMs(samplePaint);
-    state.counters["sample_close_to_exit_ms"] = MedianMs(sampleExit);
-    state.counters["generated_close_to_exit_ms"] = MedianMs(generatedExit);
+    for (const std::string &name : names) {
+        for (const char *prefix : {"sample_", "generated_"}) {
+            if (const auto found = values.find(prefix + name); found != values.end()) {
+                state.counters[prefix + name] = MedianMs(found->second);
+            }
+        }
+    }
+}
+
+void MeasureStartAndExit(benchmark::State &state)
+{
+    SampleThenGeneratedRuns(state, CloseAtOnce, {"first_paint_ms", "close_to_exit_ms"});
+    if (state.counters.contains("sample_first_paint_ms")) {
+        state.counters["first_paint_generated_per_sample"] =
+            state.counters["generated_first_paint_ms"] / state.counters["sample_first_paint_ms"];
+    }
+}
+
+// Closed 0.3 s after the first paint: "preparing" is the share of runs still preparing then.
+void MeasureExitWhilePreparing(benchmark::State &state)
+{
+    SampleThenGeneratedRuns(state, CloseWhilePreparing, {"close_to_exit_ms", "preparing"});
+}
+
+void MeasureExitWhileSearching(benchmark::State &state)
+{
+    SampleThenGeneratedRuns(state, CloseWhileSearching, {"close_to_exit_ms", "preparing"});
+}
+
+// The resident memory of the program's own process (the engine's processes apart).
+void MeasureStartMemory(benchmark::State &state)
+{
+    SampleThenGeneratedRuns(state, MeasureMemory,
+                            {"tree_MiB", "prepared_MiB", "peak_MiB", "peak_over_prepared_MB",
+                             "pages_MiB", "prepared_ms", "close_to_exit_ms"});
 }
 
 } // namespace
@@ -166,11 +347,29 @@ BENCHMARK(MeasureStartAndExit)
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(MeasureExitWhilePreparing)
+    ->Name("ExitWhilePreparing/SampleThenGenerated")
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(MeasureExitWhileSearching)
+    ->Name("ExitWhileSearching/SampleThenGenerated")
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(MeasureStartMemory)
+    ->Name("StartMemory/SampleThenGenerated")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], ChildFlag) == 0) {
-        return RunChild(argc, argv);
+    for (const char *mode :
+         {CloseAtOnce, CloseWhilePreparing, CloseWhileSearching, MeasureMemory}) {
+        if (argc > 1 && std::strcmp(argv[1], mode) == 0) {
+            return RunChild(argc, argv, mode);
+        }
     }
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

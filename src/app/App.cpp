@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include "HtmlView.h"
+#include "LargePages.h"
 #include "LastResort.h"
 #include "MainWindow.h"
 #include "MessageDialogs.h"
@@ -56,6 +57,7 @@ QString Describe(const std::exception_ptr &error)
 // Runs before QApplication's constructor, where the page view's settings must be made.
 int &BeforeApplication(int &argc)
 {
+    LargePages::UnmapLargeBlocksWhenFreed();
     HtmlView::PrepareApplication();
     return argc;
 }
@@ -73,6 +75,11 @@ App::App(int &argc, char **argv)
 
 App::~App()
 {
+    // Preparing the page-text search may hold the archive that a search of the window waits
+    // for: both stop at once, so that neither waits for the other.
+    if (library.IsReady()) {
+        library.PageTexts().Stop();
+    }
     window.reset();
     LastResort::Install({});
 }

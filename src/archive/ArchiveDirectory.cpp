@@ -91,8 +91,11 @@ bool ArchiveDirectory::Add(std::string_view name, EntryPosition position)
     return true;
 }
 
-std::optional<EntryPosition> ArchiveDirectory::Find(ArchiveFile &file, QStringView name)
+std::optional<EntryPosition> ArchiveDirectory::Find(ArchiveFile &file, QStringView name,
+                                                    const std::stop_token &stop)
 {
+    // How many records the walk reads between two checks for being stopped.
+    constexpr std::size_t recordsBetweenChecks = 1024;
     const std::string lowered = TextCase::Lowered(name);
     const quint64 held = table[SlotOf(lowered, HashOf(lowered))];
     if (held != 0) {
@@ -102,13 +105,13 @@ std::optional<EntryPosition> ArchiveDirectory::Find(ArchiveFile &file, QStringVi
         return std::nullopt;
     }
     std::optional<EntryPosition> found;
-    file.WalkEntries(walked,
-                     [this, &lowered, &found](std::string_view entryName, EntryPosition position) {
-                         if (Add(entryName, position) && NameOf(entries.size() - 1) == lowered) {
-                             found = position;
-                         }
-                         return !found;
-                     });
+    std::size_t records = 0;
+    file.WalkEntries(walked, [&](std::string_view entryName, EntryPosition position) {
+        if (Add(entryName, position) && NameOf(entries.size() - 1) == lowered) {
+            found = position;
+        }
+        return !found && (++records % recordsBetweenChecks != 0 || !stop.stop_requested());
+    });
     if (walked.ended) {
         names.squeeze();
     }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QStringView>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,9 @@ public:
     // The first entry named name. Where the walk has not passed it yet, the walk goes on
     // through file, an opening of the same archive, up to that name or to the directory's end
     // or its first damaged record.
-    std::optional<EntryPosition> Find(ArchiveFile &file, QStringView name);
+    // Stopped, the walk ends where it is, to go on with the next lookup, and finds nothing.
+    std::optional<EntryPosition> Find(ArchiveFile &file, QStringView name,
+                                      const std::stop_token &stop = {});
 
     // Whether a stored name (UTF-8) equals name, letter case ignored.
     static bool SameName(std::string_view storedName, QStringView name);

@@ -63,10 +63,14 @@ void DataArchive::ReadEach(std::span<const QString> names, const EntryContent &t
     }
 }
 
-std::vector<std::size_t> DataArchive::StorageOrder(std::span<const QString> names)
+std::vector<std::size_t> DataArchive::StorageOrder(std::span<const QString> names,
+                                                   const std::stop_token &stop)
 {
     const auto file = ArchiveFile::Open(path);
-    const auto found = PositionsOf(file.get(), names);
+    const auto found = PositionsOf(file.get(), names, stop);
+    if (stop.stop_requested()) {
+        return {};
+    }
     const auto placeOf = [&found](std::size_t index) {
         return found[index] ? found[index]->recordOffset : std::numeric_limits<quint64>::max();
     };
@@ -78,8 +82,11 @@ std::vector<std::size_t> DataArchive::StorageOrder(std::span<const QString> name
 }
 
 std::vector<std::optional<EntryPosition>> DataArchive::PositionsOf(ArchiveFile *file,
-                                                                   std::span<const QString> names)
+                                                                   std::span<const QString> names,
+                                                                   const std::stop_token &stop)
 {
+    // How many names are looked up between two checks for being stopped.
+    constexpr std::size_t namesBetweenChecks = 1024;
     std::vector<std::optional<EntryPosition>> positions(names.size());
     if (file == nullptr) {
         return positions;
@@ -87,7 +94,10 @@ std::vector<std::optional<EntryPosition>> DataArchive::PositionsOf(ArchiveFile *
     const QMutexLocker locker(&directoryLock);
     ArchiveDirectory &lookup = DirectoryOf(*file);
     for (std::size_t index = 0; index < names.size(); ++index) {
-        positions[index] = lookup.Find(*file, names[index]);
+        if (index % namesBetweenChecks == 0 && stop.stop_requested()) {
+            break;
+        }
+        positions[index] = lookup.Find(*file, names[index], stop);
     }
     return positions;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 // Reads single entries of one ZIP file by name, letter case ignored, the first entry in
@@ -33,8 +34,10 @@ public:
     void ReadEach(std::span<const QString> names, const EntryContent &take);
     // The indices of names in the order their entries are listed in the archive, which writers
     // keep in the order of the entries' data, the names of no entry last: runs of names taken
-    // in this order are read by ReadEach in a few reads each.
-    std::vector<std::size_t> StorageOrder(std::span<const QString> names);
+    // in this order are read by ReadEach in a few reads each. Empty when stop is requested before
+    // every name is looked up: the first call walks the whole directory.
+    std::vector<std::size_t> StorageOrder(std::span<const QString> names,
+                                          const std::stop_token &stop = {});
 
     const QString &Path() const { return path; }
 
@@ -43,9 +46,10 @@ private:
     // directoryLock.
     ArchiveDirectory &DirectoryOf(const ArchiveFile &file);
     // The position of each name's entry in file, empty for the names of no entry and for all
-    // where file is null.
+    // where file is null; those not looked up when stop is requested are empty too.
     std::vector<std::optional<EntryPosition>> PositionsOf(ArchiveFile *file,
-                                                          std::span<const QString> names);
+                                                          std::span<const QString> names,
+                                                          const std::stop_token &stop = {});
     // Moves file to the entry named name; false when it has none.
     bool Locate(ArchiveFile &file, QStringView name);
 

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #include <unistd.h>
@@ -48,6 +51,21 @@ void Prepare([[maybe_unused]] void *data, [[maybe_unused]] std::size_t size)
         madvise(start, length, MADV_POPULATE_WRITE);
     }
 #endif
+#endif
+}
+
+void UnmapLargeBlocksWhenFreed()
+{
+#ifdef __GLIBC__
+    constexpr int largeBlock = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, largeBlock);
+#endif
+}
+
+void ReleaseFreed()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
 #endif
 }
 

@@ -78,7 +78,9 @@ void BookLibrary::Install(std::shared_ptr<const BookRepository> loadedBooks)
         [this](std::span<const QString> names, const PageTextSearch::PageContent &take) {
             archive.ReadEach(names, take);
         },
-        [this](std::span<const QString> names) { return archive.StorageOrder(names); });
+        [this](std::span<const QString> names, const std::stop_token &stop) {
+            return archive.StorageOrder(names, stop);
+        });
     emit BooksReady();
 }
 

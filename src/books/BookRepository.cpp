@@ -6,6 +6,8 @@
 #include "FilteredList.h"
 #include "SearchQuery.h"
 
+#include <array>
+#include <cstring>
 #include <future>
 
 BookRepository::BookRepository(const EntryReader &readEntry) : BookRepository(LoadBooks(readEntry))
@@ -36,10 +38,43 @@ std::span<const QentoItem> BookRepository::Items(GlobalModule::Book book) const
                     : std::span<const QentoItem>();
 }
 
+namespace {
+
+// The entries' texts copied one after another into a buffer of their own, so that the rest of
+// the index file, its keys, numbers and punctuation, about two fifths of it, is not kept for as
+// long as the books are.
+BookEntries WithTextsOnly(BookEntries book)
+{
+    constexpr std::array fields{&QentoItem::NameDe,     &QentoItem::NameEn,   &QentoItem::NameEs,
+                                &QentoItem::NamePinyin, &QentoItem::NameChin, &QentoItem::Index};
+    qsizetype size = 0;
+    for (const QentoItem &item : book.items) {
+        for (const auto field : fields) {
+            size += (item.*field).size();
+        }
+    }
+    QByteArray texts(size, Qt::Uninitialized);
+    char *next = texts.data();
+    for (QentoItem &item : book.items) {
+        for (const auto field : fields) {
+            QUtf8StringView &text = item.*field;
+            if (!text.isEmpty()) {
+                std::memcpy(next, text.data(), std::size_t(text.size()));
+            }
+            text = QUtf8StringView(next, text.size());
+            next += text.size();
+        }
+    }
+    book.texts = std::move(texts);
+    return book;
+}
+
+} // namespace
+
 BookEntries BookRepository::GetBookItems(const BookDescription &book, const EntryReader &readEntry)
 {
     const QString fileName = QString::fromUtf8(book.indexFile);
-    return BookIndexReader::Read(readEntry(fileName), fileName);
+    return WithTextsOnly(BookIndexReader::Read(readEntry(fileName), fileName));
 }
 
 const BookSearchIndex &BookRepository::SearchIndex(std::size_t position) const

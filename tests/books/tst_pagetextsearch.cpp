@@ -1,10 +1,10 @@
 #include "BookLibrary.h"
+#include "BookPageTexts.h"
 #include "BookRepository.h"
 #include "DataArchive.h"
 #include "PageText.h"
 #include "PageTextIndexBuilder.h"
 #include "PageTextSearch.h"
-#include "PageTextStore.h"
 #include "SearchQuery.h"
 
 #include <QHash>
@@ -16,8 +16,10 @@
 #include <atomic>
 #include <future>
 #include <latch>
+#include <mutex>
 #include <numeric>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -40,7 +42,7 @@ PageTextSearch::PageReader OneByOne(PageOfName readPage)
 }
 
 // The names in an order of the reader's own: shuffled, so that a run holds pages from anywhere.
-std::vector<std::size_t> Shuffled(std::span<const QString> names)
+std::vector<std::size_t> Shuffled(std::span<const QString> names, const std::stop_token & /*stop*/)
 {
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), 0);
@@ -308,8 +310,9 @@ void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult_data()
 void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult()
 {
     QFETCH(std::vector<std::size_t>, order);
-    PageTextSearch search(Pages().Books(), Pages().Reader(),
-                          [&order](std::span<const QString>) { return order; });
+    PageTextSearch search(
+        Pages().Books(), Pages().Reader(),
+        [&order](std::span<const QString>, const std::stop_token &) { return order; });
     const auto result = search.Matching(PageQuery(u"leber"), {});
     QVERIFY(result.has_value());
     QCOMPARE(*result, (Result{{0}, {0, 1}}));
@@ -317,12 +320,17 @@ void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult()
 
 void TestPageTextSearch::waitsForPreparation()
 {
-    // Pages are held back until a search waits for them.
+    // Pages are held back until a search is asked for: the search reads the pages of books not
+    // yet indexed itself, and preparation still reads every page once.
     std::latch release(1);
-    std::atomic<int> pagesRead = 0;
+    std::mutex readLock;
+    QHash<QString, int> timesRead;
     PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
                               release.wait();
-                              ++pagesRead;
+                              {
+                                  const std::lock_guard locker(readLock);
+                                  ++timesRead[name.toString()];
+                              }
                               return Pages().PageReader()(name);
                           }),
                           Shuffled);
@@ -336,12 +344,23 @@ void TestPageTextSearch::waitsForPreparation()
     const auto result = pending.get();
     QVERIFY(result.has_value());
     QCOMPARE(*result, (Result{{0}, {0, 1}}));
+    QCOMPARE(ready.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     QVERIFY(search.IsReady(0));
     QVERIFY(search.IsReady(1));
-    QCOMPARE(ready.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    // Every entry's page once, the missing one included.
-    QCOMPARE(pagesRead.load(), int(Pages().books[0].size() + Pages().books[1].size()));
     QVERIFY(search.HeldBytes() > 0);
+    // Every entry's page, the missing one included: by preparation, and at most once more by the
+    // search.
+    QCOMPARE(timesRead.size(), qsizetype(Pages().books[0].size() + Pages().books[1].size()));
+    for (const int times : std::as_const(timesRead)) {
+        QVERIFY(times == 1 || times == 2);
+    }
+    // Indexed now: a search reads no page.
+    const auto reads = [&timesRead] {
+        return std::accumulate(timesRead.cbegin(), timesRead.cend(), 0);
+    };
+    const int readsBefore = reads();
+    QCOMPARE(search.Matching(PageQuery(u"ingwer"), {}), std::optional(Result{{1}, {}}));
+    QCOMPARE(reads(), readsBefore);
 }
 
 void TestPageTextSearch::aStoppedSearchGivesNothing()
@@ -355,7 +374,7 @@ void TestPageTextSearch::aStoppedSearchGivesNothing()
 
 void TestPageTextSearch::aNewSearchReplacesARunningOne()
 {
-    // The first search waits for a preparation that cannot finish until it is stopped.
+    // The first search reads pages that are held back until it is stopped.
     std::latch release(1);
     PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
                               release.wait();
@@ -368,9 +387,9 @@ void TestPageTextSearch::aNewSearchReplacesARunningOne()
     });
     QCOMPARE(running.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     first.request_stop();
+    release.count_down();
     QCOMPARE(running.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     QVERIFY(!running.get().has_value());
-    release.count_down();
     const auto second = search.Matching(PageQuery(u"ingwer"), {});
     QVERIFY(second.has_value());
     QCOMPARE(*second, (Result{{1}, {}}));
@@ -421,7 +440,9 @@ void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
         [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
             archive.ReadEach(names, take);
         },
-        [&archive](std::span<const QString> names) { return archive.StorageOrder(names); });
+        [&archive](std::span<const QString> names, const std::stop_token &stop) {
+            return archive.StorageOrder(names, stop);
+        });
     CompareWithLiteral(search, books, readPage, searches);
 }
 
@@ -454,22 +475,32 @@ void TestPageTextSearch::matchesTheLiteralSearchOnRandomPages()
 
 void TestPageTextSearch::textAndIndexEachMatchTheLiteralSearch()
 {
-    // Searches look through the pages' text until the index is made, and then use the index:
-    // both must find the same pages, whichever a search meets.
+    // Searches read the pages of a book until its index is made, and then use the index: both
+    // must find the same pages, whichever a search meets.
     QRandomGenerator random(2019);
+    Library library;
+    library.books = {{}};
     std::vector<QByteArray> pages(700);
-    for (QByteArray &page : pages) {
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        library.books[0].push_back(EntryOf(qint64(page)));
         if (random.bounded(15) != 0) {
-            page = RandomPage(random);
+            pages[page] = RandomPage(random);
+            library.pages.insert(BookLibrary::PageName(qint64(page)), pages[page]);
         }
     }
-    // Kept in any order, here the last page first.
-    PageTextStore texts(pages.size(), 1);
-    for (std::size_t page = pages.size(); page-- > 0;) {
-        texts.Keep(0, page, pages[page]);
-    }
-    const auto index = PageTextIndexBuilder::Build(texts, 3, {});
+    const std::span<const QentoItem> entries = library.books[0];
+    const PageTextSearch::PageReader reader = library.Reader();
+    // Read in an order of the reader's own, by three threads.
+    const BookPageTexts texts(entries, reader, Shuffled);
+    PageTextIndexBuilder builder(pages.size(), 3);
+    QVERIFY(texts.ReadEach(3, {},
+                           [&builder](unsigned thread, std::size_t page, std::string_view lowered) {
+                               builder.Add(thread, page, lowered);
+                           }));
+    const auto index = builder.Build({});
     QVERIFY(index.has_value());
+    // A book's pages are a part of all pages.
+    const BookPageTexts part(entries.subspan(100, 300), reader, Shuffled);
 
     const std::vector<std::string> lowered = LoweredTexts(pages);
     QStringList searches{QStringLiteral("leber"), QStringLiteral("LEBER qi"), QStringLiteral("ä"),
@@ -480,18 +511,18 @@ void TestPageTextSearch::textAndIndexEachMatchTheLiteralSearch()
     for (const QString &searchText : searches) {
         const SearchQuery query = PageQuery(searchText);
         std::vector<std::size_t> literal;
+        std::vector<std::size_t> literalPart;
         for (std::size_t page = 0; page < lowered.size(); ++page) {
             if (query.Matches(lowered[page])) {
                 literal.push_back(page);
+                if (page >= 100 && page < 400) {
+                    literalPart.push_back(page - 100);
+                }
             }
         }
-        const auto inText = texts.MatchingPages(query, 0, pages.size(), 2, {});
+        const auto inText = texts.Matching(query, 2, {});
         const auto inIndex = index->MatchingPages(query, {});
-        // A book's pages are a part of all pages.
-        std::vector<std::size_t> literalPart;
-        std::copy_if(literal.begin(), literal.end(), std::back_inserter(literalPart),
-                     [](std::size_t page) { return page >= 100 && page < 400; });
-        const auto inTextPart = texts.MatchingPages(query, 100, 400, 2, {});
+        const auto inTextPart = part.Matching(query, 2, {});
         if (inText != literal || inIndex != literal || inTextPart != literalPart) {
             QFAIL(
                 qPrintable(QStringLiteral("\"%1\": the text search %2, of a part %3, the index %4")
@@ -505,7 +536,7 @@ void TestPageTextSearch::textAndIndexEachMatchTheLiteralSearch()
 void TestPageTextSearch::theBookSearchedIsReadFirst()
 {
     // One thread, and the first book's pages held back until the second book has been searched:
-    // that search must neither wait for them nor find them read.
+    // that search must not wait for them, and preparation must index the second book first.
     QSet<QString> firstBook;
     for (const QentoItem &entry : Pages().books[0]) {
         firstBook.insert(BookLibrary::PageName(entry.Docid));
@@ -521,9 +552,15 @@ void TestPageTextSearch::theBookSearchedIsReadFirst()
     auto second = std::async(std::launch::async,
                              [&search] { return search.MatchingIn(1, PageQuery(u"leber"), {}); });
     const bool answered = second.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    bool secondIndexed = false;
+    for (int wait = 0; wait < 1000 && !secondIndexed; ++wait) {
+        secondIndexed = search.IsReady(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     const bool firstReadMeanwhile = search.IsReady(0);
     release.count_down();
     QVERIFY(answered);
+    QVERIFY(secondIndexed);
     QVERIFY(!firstReadMeanwhile);
     QCOMPARE(second.get(), std::optional(std::vector<std::size_t>{0, 1}));
     QCOMPARE(search.MatchingIn(0, PageQuery(u"leber"), {}),

@@ -1,11 +1,12 @@
 // Arbitrary bytes as a search text and pages: the search text up to the first NUL byte, then
 // pages separated by NUL bytes. Every page's text must be valid UTF-8 with single blanks between
-// words and none at either end, hold no UIkit marker, soft hyphen or NUL, and both the search of
-// the kept text and the index made from it must find exactly the pages that the literal search of
-// each page's text finds.
+// words and none at either end, hold no UIkit marker, soft hyphen or NUL, and both the search that
+// reads the pages and the index made from them must find exactly the pages that the literal
+// search of each page's text finds.
+#include "BookLibrary.h"
+#include "BookPageTexts.h"
 #include "PageText.h"
 #include "PageTextIndexBuilder.h"
-#include "PageTextStore.h"
 #include "SearchQuery.h"
 
 #include <QByteArrayView>
@@ -14,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,14 +71,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    // Searches look through the kept text until the index is made, then use the index. One
-    // thread: threads add nothing to check here but time.
-    PageTextStore texts(pages.size(), 1);
+    // Searches read the pages until the index is made, then use the index. One thread: threads
+    // add nothing to check here but time.
+    std::vector<QentoItem> entries(pages.size());
     for (std::size_t page = 0; page < pages.size(); ++page) {
-        texts.Keep(0, page, pages[page]);
+        entries[page].Docid = qint64(page);
     }
-    Check(texts.MatchingPages(query, 0, pages.size(), 1, {}) == literal);
-    const auto index = PageTextIndexBuilder::Build(texts, 1, {});
+    const BookPageTexts::PageReader reader = [&pages](std::span<const QString> names,
+                                                      const BookPageTexts::PageContent &take) {
+        for (std::size_t name = 0; name < names.size(); ++name) {
+            const auto page = std::size_t(names[name].section(u'_', 0, 0).toULongLong());
+            if (!take(name, pages[page])) {
+                return;
+            }
+        }
+    };
+    const BookPageTexts texts(entries, reader,
+                              [](std::span<const QString> names, const std::stop_token &) {
+                                  std::vector<std::size_t> order(names.size());
+                                  std::iota(order.begin(), order.end(), 0);
+                                  return order;
+                              });
+    Check(texts.Matching(query, 1, {}) == literal);
+    PageTextIndexBuilder builder(pages.size(), 1);
+    Check(texts.ReadEach(1, {},
+                         [&builder](unsigned thread, std::size_t page, std::string_view lowered) {
+                             builder.Add(thread, page, lowered);
+                         }));
+    const auto index = builder.Build({});
     Check(index.has_value() && index->MatchingPages(query, {}) == literal);
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "PageTextIndex.h"
 
 #include "SearchQuery.h"
+#include "VarInt.h"
 
 #include <algorithm>
 #include <bit>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -20,8 +23,11 @@ void SetBit(std::vector<std::uint64_t> &bitmap, std::size_t bit)
 PageTextIndex::PageTextIndex(std::size_t totalPages, std::string wordList, Pages wordPages)
     : pageCount(totalPages), words(std::move(wordList)), pages(std::move(wordPages))
 {
+    if (words.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a word list of more than 4 GiB");
+    }
     for (std::size_t at = words.find(' '); at != std::string::npos; at = words.find(' ', at + 1)) {
-        wordEnds.push_back(at);
+        wordEnds.push_back(std::uint32_t(at));
     }
 }
 
@@ -79,8 +85,11 @@ bool PageTextIndex::AddPagesOf(const std::string &queryWord, std::vector<std::ui
             }
         } else {
             const std::size_t list = word - pages.denseWords;
-            for (std::size_t at = pages.listStarts[list]; at < pages.listStarts[list + 1]; ++at) {
-                SetBit(bitmap, pages.lists[at]);
+            const unsigned char *read = pages.lists.data() + pages.listStarts[list];
+            const unsigned char *const end = pages.lists.data() + pages.listStarts[list + 1];
+            for (std::size_t pagePlusOne = 0; read < end;) {
+                pagePlusOne += VarInt::Next(read);
+                SetBit(bitmap, pagePlusOne - 1);
             }
         }
         if (++sinceCheck == WordsBetweenChecks) {
@@ -96,8 +105,7 @@ bool PageTextIndex::AddPagesOf(const std::string &queryWord, std::vector<std::ui
 
 std::size_t PageTextIndex::HeldBytes() const
 {
-    return sizeof *this + words.capacity() + wordEnds.capacity() * sizeof(std::size_t) +
+    return sizeof *this + words.capacity() + wordEnds.capacity() * sizeof(std::uint32_t) +
            (pages.bitmaps.capacity() + pages.withText.capacity()) * sizeof(std::uint64_t) +
-           pages.lists.capacity() * sizeof(std::uint32_t) +
-           pages.listStarts.capacity() * sizeof(std::size_t);
+           pages.lists.capacity() + pages.listStarts.capacity() * sizeof(std::uint32_t);
 }

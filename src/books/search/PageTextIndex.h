@@ -14,7 +14,7 @@ class SearchQuery;
 // blanks, so a page holds a query word exactly when one of its words does. A search therefore
 // finds the query words in the short list of all distinct words, and unites the pages of the
 // words that contain each query word. A word on many pages keeps them as one bit per page, one
-// on few as a list of page numbers, whichever is smaller.
+// on fewer as a list of the gaps between its pages, a byte or two each.
 class PageTextIndex
 {
 public:
@@ -24,10 +24,11 @@ public:
         // The first denseWords words hold one bitmap each, of wordsPerBitmap() machine words.
         std::size_t denseWords = 0;
         std::vector<std::uint64_t> bitmaps;
-        // The ascending pages of each later word w, from listStarts[w - denseWords] up to the
-        // next start.
-        std::vector<std::uint32_t> lists;
-        std::vector<std::size_t> listStarts{0};
+        // The ascending pages of each later word w, from byte listStarts[w - denseWords] up to
+        // the next start: each page's number plus one less the previous page's (VarInt), the
+        // first page's plus one.
+        std::vector<unsigned char> lists;
+        std::vector<std::uint32_t> listStarts{0};
         // One bit per page that has any text.
         std::vector<std::uint64_t> withText;
     };
@@ -38,10 +39,11 @@ public:
     PageTextIndex(std::size_t totalPages, std::string wordList, Pages wordPages);
 
     static std::size_t BitmapSize(std::size_t pageCount) { return (pageCount + 63) / 64; }
-    // Whether a word on pageCount of totalPages pages takes less room as a bitmap.
+    // Whether a word on pageCount of totalPages pages takes less room as a bitmap: the gaps
+    // between the pages of a word on more than one page in eight take a byte each.
     static bool IsDense(std::size_t pageCount, std::size_t totalPages)
     {
-        return pageCount * sizeof(std::uint32_t) * 8 > totalPages;
+        return pageCount * 8 > totalPages;
     }
 
     // The pages, ascending, whose text holds every word of query; empty when the search text
@@ -62,6 +64,6 @@ private:
     std::size_t pageCount = 0;
     std::string words;
     // Where each word's blank lies in words, in number order.
-    std::vector<std::size_t> wordEnds;
+    std::vector<std::uint32_t> wordEnds;
     Pages pages;
 };

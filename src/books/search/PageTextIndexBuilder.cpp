@@ -1,30 +1,16 @@
 #include "PageTextIndexBuilder.h"
 
 #include "LargePages.h"
-#include "ParallelRuns.h"
 #include "VarInt.h"
 #include "WordTable.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <stdexcept>
 #include <vector>
 
-namespace {
-
-// Where one page's distinct words lie: in the codes of the reader that read it, as numbers of its
-// table, from start up to end.
-struct PageWords
-{
-    unsigned reader = 0;
-    std::size_t start = 0;
-    std::size_t end = 0;
-};
-
-// Small enough that the threads finish together.
-constexpr std::size_t PagesPerRun = 256;
-
-// What one thread learns from the pages it reads.
-struct Reader
+struct PageTextIndexBuilder::Reader
 {
     WordTable words;
     // The distinct words of each page read, as numbers of words.
@@ -56,14 +42,11 @@ struct Reader
     }
 };
 
-// Sorts the words of the pages, in page order, by word: finalNumbers maps each reader's numbers
-// to the final ones, which number the words by falling page count. Stops early, with part of
-// the pages, when stop is requested.
-PageTextIndex::Pages WordPages(const std::vector<PageWords> &pageWords,
-                               const std::vector<std::string> &codesOf,
-                               const std::vector<std::vector<std::uint32_t>> &finalNumbers,
-                               const std::vector<std::uint32_t> &pageCounts,
-                               const std::stop_token &stop)
+PageTextIndex::Pages
+PageTextIndexBuilder::WordPages(const std::vector<std::string> &codesOf,
+                                const std::vector<std::vector<std::uint32_t>> &finalNumbers,
+                                const std::vector<std::uint32_t> &pageCounts,
+                                const std::stop_token &stop) const
 {
     PageTextIndex::Pages pages;
     const std::size_t pageCount = pageWords.size();
@@ -81,77 +64,100 @@ PageTextIndex::Pages WordPages(const std::vector<PageWords> &pageWords,
     reserve(pages.bitmaps, pages.denseWords * bitmapSize);
     pages.bitmaps.assign(pages.denseWords * bitmapSize, 0);
     pages.withText.assign(bitmapSize, 0);
-    for (std::size_t word = pages.denseWords; word < pageCounts.size(); ++word) {
-        pages.listStarts.push_back(pages.listStarts.back() + pageCounts[word]);
-    }
-    reserve(pages.lists, pages.listStarts.back());
-    pages.lists.resize(pages.listStarts.back());
-    std::vector<std::size_t> listEnds(pages.listStarts.begin(), pages.listStarts.end() - 1);
     const auto setBit = [](std::uint64_t *bitmap, std::size_t bit) {
         bitmap[bit / 64] |= std::uint64_t(1) << (bit % 64);
     };
-    for (std::size_t page = 0; page < pageCount && !stop.stop_requested(); ++page) {
-        const PageWords &words = pageWords[page];
-        const std::vector<std::uint32_t> &numbers = finalNumbers[words.reader];
-        const auto *read =
-            reinterpret_cast<const unsigned char *>(codesOf[words.reader].data()) + words.start;
-        const unsigned char *const end = read + (words.end - words.start);
-        if (read < end) {
-            setBit(pages.withText.data(), page);
-        }
-        while (read < end) {
-            const std::uint32_t word = numbers[VarInt::Next(read)];
-            if (word < pages.denseWords) {
-                setBit(pages.bitmaps.data() + word * bitmapSize, page);
-            } else {
-                pages.lists[listEnds[word - pages.denseWords]++] = std::uint32_t(page);
+    // Calls take(word, page) for each word of each page, in page order.
+    const auto eachWord = [&](const auto &take) {
+        for (std::size_t page = 0; page < pageCount && !stop.stop_requested(); ++page) {
+            const PageWords &words = pageWords[page];
+            const std::vector<std::uint32_t> &numbers = finalNumbers[words.reader];
+            const auto *read =
+                reinterpret_cast<const unsigned char *>(codesOf[words.reader].data()) + words.start;
+            const unsigned char *const end = read + (words.end - words.start);
+            while (read < end) {
+                take(numbers[VarInt::Next(read)], page);
             }
         }
+    };
+    // The gaps are known only page by page: a first pass measures each list, a second writes it.
+    const std::size_t listCount = pageCounts.size() - pages.denseWords;
+    std::vector<std::uint32_t> lastPlusOne(listCount, 0);
+    std::vector<std::size_t> listSizes(listCount, 0);
+    eachWord([&](std::uint32_t word, std::size_t page) {
+        if (word >= pages.denseWords) {
+            const std::size_t list = word - pages.denseWords;
+            listSizes[list] += VarInt::Size(std::uint32_t(page + 1) - lastPlusOne[list]);
+            lastPlusOne[list] = std::uint32_t(page + 1);
+        }
+    });
+    std::size_t listBytes = 0;
+    pages.listStarts.reserve(listCount + 1);
+    for (const std::size_t size : listSizes) {
+        listBytes += size;
+        if (listBytes > std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("page lists of more than 4 GiB");
+        }
+        pages.listStarts.push_back(std::uint32_t(listBytes));
     }
+    listSizes.clear();
+    listSizes.shrink_to_fit();
+    reserve(pages.lists, listBytes);
+    pages.lists.resize(listBytes);
+    std::vector<unsigned char *> listEnds(listCount);
+    for (std::size_t list = 0; list < listCount; ++list) {
+        listEnds[list] = pages.lists.data() + pages.listStarts[list];
+    }
+    std::fill(lastPlusOne.begin(), lastPlusOne.end(), 0);
+    eachWord([&](std::uint32_t word, std::size_t page) {
+        setBit(pages.withText.data(), page);
+        if (word < pages.denseWords) {
+            setBit(pages.bitmaps.data() + word * bitmapSize, page);
+        } else {
+            const std::size_t list = word - pages.denseWords;
+            VarInt::Put(std::uint32_t(page + 1) - lastPlusOne[list], listEnds[list]);
+            lastPlusOne[list] = std::uint32_t(page + 1);
+        }
+    });
     return pages;
 }
 
-} // namespace
+PageTextIndexBuilder::PageTextIndexBuilder(std::size_t pageCount, unsigned threadCount)
+    : pageWords(pageCount), readers(std::max(threadCount, 1U))
+{}
 
-std::optional<PageTextIndex> PageTextIndexBuilder::Build(const PageTextStore &texts,
-                                                         unsigned threadCount,
-                                                         const std::stop_token &stop,
-                                                         const Pause &pause)
+PageTextIndexBuilder::~PageTextIndexBuilder() = default;
+
+void PageTextIndexBuilder::Add(unsigned thread, std::size_t page, std::string_view lowered)
 {
-    threadCount = std::max(threadCount, 1U);
-    const std::size_t pageCount = texts.PageCount();
-    std::vector<PageWords> pageWords(pageCount);
-    std::vector<Reader> readers(threadCount);
-    const bool complete = ParallelRuns::Run(
-        pageCount, PagesPerRun, threadCount, stop,
-        [&](unsigned thread, std::size_t first, std::size_t end, const std::stop_token &) {
-            if (pause) {
-                pause();
-            }
-            for (std::size_t page = first; page < end; ++page) {
-                pageWords[page] = readers[thread].Read(thread, page, texts.Text(page));
-            }
-        });
-    if (!complete) {
-        return std::nullopt;
-    }
+    // Throws for a page or thread beyond the last, rather than write beyond them.
+    pageWords.at(page) = readers.at(thread).Read(thread, page, lowered);
+}
 
+std::optional<PageTextIndex> PageTextIndexBuilder::Build(const std::stop_token &stop)
+{
+    // How many words are merged between two checks for being stopped.
+    constexpr std::uint32_t wordsBetweenChecks = 4096;
     // One list of all words, the ones on most pages first, so that they take one byte.
     WordTable all;
     std::vector<std::size_t> pageCounts;
-    std::vector<std::vector<std::uint32_t>> finalNumbers(threadCount);
-    std::vector<std::string> codesOf(threadCount);
-    for (unsigned thread = 0; thread < threadCount; ++thread) {
+    std::vector<std::vector<std::uint32_t>> finalNumbers(readers.size());
+    std::vector<std::string> codesOf(readers.size());
+    for (std::size_t thread = 0; thread < readers.size(); ++thread) {
         Reader &reader = readers[thread];
         codesOf[thread] = std::move(reader.codes);
         std::vector<std::uint32_t> &numbers = finalNumbers[thread];
         numbers.resize(reader.words.Size());
         for (std::uint32_t word = 0; word < reader.words.Size(); ++word) {
+            if (word % wordsBetweenChecks == 0 && stop.stop_requested()) {
+                return std::nullopt;
+            }
             numbers[word] = all.Add(reader.words.Word(word), 0).number;
             pageCounts.resize(all.Size(), 0);
             pageCounts[numbers[word]] += reader.words.PageCount(word);
         }
     }
+    readers.clear();
     std::vector<std::uint32_t> byCount(all.Size());
     std::iota(byCount.begin(), byCount.end(), 0U);
     std::stable_sort(
@@ -171,10 +177,9 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(const PageTextStore &te
             number = rank[number];
         }
     }
-    readers.clear();
-    PageTextIndex::Pages pages = WordPages(pageWords, codesOf, finalNumbers, countOfRank, stop);
+    PageTextIndex::Pages pages = WordPages(codesOf, finalNumbers, countOfRank, stop);
     if (stop.stop_requested()) {
         return std::nullopt;
     }
-    return PageTextIndex(pageCount, std::move(words), std::move(pages));
+    return PageTextIndex(pageWords.size(), std::move(words), std::move(pages));
 }

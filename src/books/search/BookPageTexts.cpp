@@ -1,0 +1,136 @@
+#include "BookPageTexts.h"
+
+#include "BookLibrary.h"
+#include "PageText.h"
+#include "ParallelRuns.h"
+#include "SearchQuery.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+
+namespace {
+
+// Small enough that the threads finish together, large enough that the archive reads a run's
+// pages at once.
+constexpr std::size_t PagesPerRun = 256;
+
+// Whether order holds each of 0 to size - 1 once.
+bool IsOrderOf(std::size_t size, const std::vector<std::size_t> &order)
+{
+    std::vector<bool> seen(size);
+    for (const std::size_t index : order) {
+        if (index >= size || seen[index]) {
+            return false;
+        }
+        seen[index] = true;
+    }
+    return order.size() == size;
+}
+
+// Whether text holds word. glibc's memmem skips along by pairs of bytes, about half again as fast
+// on the pages' text as a search that stops at every one of a word's common first byte.
+bool Contains(std::string_view text, std::string_view word)
+{
+#ifdef __GLIBC__
+    return memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
+#else
+    return text.find(word) != std::string_view::npos;
+#endif
+}
+
+// The words of a query, the longest first: the rarest most likely, so that the others are looked
+// for on few pages only.
+class QueryWords
+{
+public:
+    explicit QueryWords(const SearchQuery &query)
+        : words(query.Words().begin(), query.Words().end())
+    {
+        std::stable_sort(words.begin(), words.end(), [](std::string_view a, std::string_view b) {
+            return a.size() > b.size();
+        });
+    }
+
+    // What SearchQuery::Matches gives, for a query that is not empty.
+    bool Matches(std::string_view text) const
+    {
+        return !text.empty() &&
+               std::all_of(words.begin(), words.end(),
+                           [text](std::string_view word) { return Contains(text, word); });
+    }
+
+private:
+    std::vector<std::string_view> words;
+};
+
+} // namespace
+
+BookPageTexts::BookPageTexts(std::span<const QentoItem> entries, const PageReader &reader,
+                             const PageOrder &order, const std::stop_token &stop)
+    : readPages(reader)
+{
+    names.reserve(entries.size());
+    for (const QentoItem &entry : entries) {
+        names.push_back(BookLibrary::PageName(entry.Docid));
+    }
+    readingOrder = order(names, stop);
+    if (!IsOrderOf(names.size(), readingOrder)) {
+        readingOrder.resize(names.size());
+        std::iota(readingOrder.begin(), readingOrder.end(), 0);
+    }
+}
+
+bool BookPageTexts::ReadEach(unsigned threadCount, const std::stop_token &stop, const Take &take,
+                             const Pause &pause) const
+{
+    std::vector<PageText> extraction(std::max(threadCount, 1U));
+    return ParallelRuns::Run(
+        readingOrder.size(), PagesPerRun, threadCount, stop,
+        [&](unsigned thread, std::size_t first, std::size_t end, const std::stop_token &stopping) {
+            if (pause) {
+                pause();
+            }
+            std::vector<QString> runNames;
+            runNames.reserve(end - first);
+            for (std::size_t place = first; place < end; ++place) {
+                runNames.push_back(names[readingOrder[place]]);
+            }
+            readPages(runNames, [&](std::size_t name, QByteArrayView html) {
+                if (name >= runNames.size()) {
+                    throw std::out_of_range("a page that was not asked for");
+                }
+                if (stopping.stop_requested()) {
+                    return false;
+                }
+                take(thread, readingOrder[first + name], extraction[thread].Lowered(html));
+                return true;
+            });
+        });
+}
+
+std::optional<std::vector<std::size_t>> BookPageTexts::Matching(const SearchQuery &query,
+                                                                unsigned threadCount,
+                                                                const std::stop_token &stop) const
+{
+    std::vector<std::size_t> matches;
+    if (query.IsEmpty()) {
+        return matches;
+    }
+    const QueryWords words(query);
+    // One byte per entry, each written by one thread only.
+    std::vector<unsigned char> matched(names.size(), 0);
+    if (!ReadEach(threadCount, stop,
+                  [&words, &matched](unsigned, std::size_t entry, std::string_view lowered) {
+                      matched[entry] = words.Matches(lowered) ? 1 : 0;
+                  })) {
+        return std::nullopt;
+    }
+    for (std::size_t entry = 0; entry < matched.size(); ++entry) {
+        if (matched[entry] != 0) {
+            matches.push_back(entry);
+        }
+    }
+    return matches;
+}
