@@ -167,7 +167,8 @@ void TestPages::libraryAddressesServeThePublishedTexts()
     for (const auto &file : files) {
         const auto served = LibraryReferences::FileAt(file.path);
         QVERIFY(served);
-        QCOMPARE(served->text.data(), file.text.data());
+        // The very bytes of the resource, not a copy.
+        QVERIFY(served->text.data() == file.text.data());
         QCOMPARE(served->text.size(), file.text.size());
     }
     for (const char *path : {"/", "", "uikit.min.js", "/uikit.min.js/", "/../uikit.min.js",
