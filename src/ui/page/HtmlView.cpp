@@ -6,11 +6,10 @@
 #include "PageSchemeHandler.h"
 #include "PageSchemes.h"
 #include "PageSwitcher.h"
+#include "ScriptString.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QQuickWidget>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -54,12 +53,10 @@ QWebEngineScript PageScript()
 // the page's scripts, and the page from it.
 QWebEngineScript LiveDocumentScript()
 {
-    const QByteArray bodyTag = QJsonDocument(QJsonArray{QString::fromUtf8(PageCompleter::BodyTag)})
-                                   .toJson(QJsonDocument::Compact);
-    const QString constants = QStringLiteral("const libraryAddress = '%1';\n"
-                                             "const completedBodyTag = %2[0];\n")
-                                  .arg(QString::fromLatin1(LibraryReferences::AddressPrefix()),
-                                       QString::fromUtf8(bodyTag));
+    const QString constants =
+        QStringLiteral("const libraryAddress = %1;\nconst completedBodyTag = %2;\n")
+            .arg(ScriptString(QString::fromLatin1(LibraryReferences::AddressPrefix())),
+                 ScriptString(QString::fromUtf8(PageCompleter::BodyTag)));
     QWebEngineScript script = ResourceScript(QStringLiteral("orlenta-live-document"),
                                              QStringLiteral(":/page/LiveDocument.js"),
                                              QWebEngineScript::ApplicationWorld, constants);

@@ -2,9 +2,8 @@
 
 #include "LastResort.h"
 #include "PageSchemeHandler.h"
+#include "ScriptString.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QStringDecoder>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -30,13 +29,6 @@ std::optional<QString> PlaceableText(const QByteArray &html)
         return std::nullopt;
     }
     return text;
-}
-
-// A script's string literal of text: JSON's escapes are the script's.
-QString ScriptString(const QString &text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.sliced(1, array.size() - 2));
 }
 
 } // namespace
