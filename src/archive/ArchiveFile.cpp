@@ -44,6 +44,48 @@ constexpr quint16 Encrypted = 1;
 constexpr quint64 LargestGap = quint64(16) * 1024;
 constexpr quint64 LargestJoinedRead = quint64(1024) * 1024;
 
+// A little-endian field of a record: where it lies from the record's start, and its width.
+struct Field
+{
+    quint64 at = 0;
+    int size = 0;
+};
+// Every record starts with its signature.
+constexpr Field SignatureField{0, 4};
+namespace EndField {
+constexpr Field Count{10, 2};
+constexpr Field Size{12, 4};
+constexpr Field Offset{16, 4};
+} // namespace EndField
+namespace Zip64LocatorField {
+constexpr Field Zip64EndOffset{8, 8};
+} // namespace Zip64LocatorField
+namespace Zip64EndField {
+constexpr Field Count{32, 8};
+constexpr Field Size{40, 8};
+constexpr Field Offset{48, 8};
+} // namespace Zip64EndField
+namespace RecordField {
+constexpr Field Flags{8, 2};
+constexpr Field Method{10, 2};
+constexpr Field Crc{16, 4};
+constexpr Field CompressedSize{20, 4};
+constexpr Field UncompressedSize{24, 4};
+constexpr Field NameSize{28, 2};
+constexpr Field ExtraSize{30, 2};
+constexpr Field CommentSize{32, 2};
+constexpr Field LocalHeaderOffset{42, 4};
+} // namespace RecordField
+namespace LocalHeaderField {
+constexpr Field NameSize{26, 2};
+constexpr Field ExtraSize{28, 2};
+} // namespace LocalHeaderField
+// A block of the extra field: its id and the size of the data after these two.
+namespace ExtraBlockField {
+constexpr Field Id{0, 2};
+constexpr Field Size{2, 2};
+} // namespace ExtraBlockField
+
 // Whether size bytes at offset lie within the first limit bytes, without wrapping.
 constexpr bool Fits(quint64 offset, quint64 size, quint64 limit)
 {
@@ -60,11 +102,18 @@ quint64 LittleEndian(QByteArrayView bytes, quint64 at, int size)
     return value;
 }
 
+// The field of the record at recordAt; the caller has checked that the record lies within bytes.
+quint64 Read(QByteArrayView bytes, quint64 recordAt, Field field)
+{
+    return LittleEndian(bytes, recordAt + field.at, field.size);
+}
+
 // The bytes that parsing the record at offset at takes, its name and extra field included;
 // the caller has checked that its fixed part lies within bytes.
 quint64 ParsedRecordSize(QByteArrayView bytes, quint64 at)
 {
-    return RecordSize + LittleEndian(bytes, at + 28, 2) + LittleEndian(bytes, at + 30, 2);
+    return RecordSize + Read(bytes, at, RecordField::NameSize) +
+           Read(bytes, at, RecordField::ExtraSize);
 }
 
 // Replaces the sizes and the offset that the record marks as too large for 32 bits by their
@@ -72,8 +121,8 @@ quint64 ParsedRecordSize(QByteArrayView bytes, quint64 at)
 bool ReadZip64Values(QByteArrayView extra, std::initializer_list<quint64 *> values)
 {
     for (quint64 at = 0; Fits(at, 4, quint64(extra.size()));) {
-        const quint64 id = LittleEndian(extra, at, 2);
-        quint64 size = LittleEndian(extra, at + 2, 2);
+        const quint64 id = Read(extra, at, ExtraBlockField::Id);
+        quint64 size = Read(extra, at, ExtraBlockField::Size);
         at += 4;
         if (!Fits(at, size, quint64(extra.size()))) {
             return false;
@@ -105,7 +154,7 @@ std::optional<quint64> LastEndRecord(QByteArrayView tail)
         return std::nullopt;
     }
     for (quint64 at = quint64(tail.size()) - EndSize + 1; at-- > 0;) {
-        if (LittleEndian(tail, at, 4) == EndSignature) {
+        if (Read(tail, at, SignatureField) == EndSignature) {
             return at;
         }
     }
@@ -221,27 +270,27 @@ bool ArchiveFile::FindDirectory()
         return ReadAt(offset, size);
     };
     const quint64 endAt = tailStart + *endInTail;
-    quint64 count = LittleEndian(tail, *endInTail + 10, 2);
-    quint64 size = LittleEndian(tail, *endInTail + 12, 4);
-    quint64 offset = LittleEndian(tail, *endInTail + 16, 4);
+    quint64 count = Read(tail, *endInTail, EndField::Count);
+    quint64 size = Read(tail, *endInTail, EndField::Size);
+    quint64 offset = Read(tail, *endInTail, EndField::Offset);
     quint64 directoryEnd = endAt;
     if (endAt >= Zip64LocatorSize) {
         const quint64 locatorAt = endAt - Zip64LocatorSize;
         const QByteArray locator = bytesAt(locatorAt, Zip64LocatorSize);
         if (quint64(locator.size()) == Zip64LocatorSize &&
-            LittleEndian(locator, 0, 4) == Zip64LocatorSignature) {
+            Read(locator, 0, SignatureField) == Zip64LocatorSignature) {
             // Where the locator says, or, in an archive behind other data, right before it.
-            for (const quint64 zip64EndAt :
-                 {LittleEndian(locator, 8, 8), locatorAt - std::min(locatorAt, Zip64EndSize)}) {
+            for (const quint64 zip64EndAt : {Read(locator, 0, Zip64LocatorField::Zip64EndOffset),
+                                             locatorAt - std::min(locatorAt, Zip64EndSize)}) {
                 if (!Fits(zip64EndAt, Zip64EndSize, locatorAt)) {
                     continue;
                 }
                 const QByteArray zip64End = bytesAt(zip64EndAt, Zip64EndSize);
                 if (quint64(zip64End.size()) == Zip64EndSize &&
-                    LittleEndian(zip64End, 0, 4) == Zip64EndSignature) {
-                    count = LittleEndian(zip64End, 32, 8);
-                    size = LittleEndian(zip64End, 40, 8);
-                    offset = LittleEndian(zip64End, 48, 8);
+                    Read(zip64End, 0, SignatureField) == Zip64EndSignature) {
+                    count = Read(zip64End, 0, Zip64EndField::Count);
+                    size = Read(zip64End, 0, Zip64EndField::Size);
+                    offset = Read(zip64End, 0, Zip64EndField::Offset);
                     directoryEnd = zip64EndAt;
                     break;
                 }
@@ -264,27 +313,27 @@ std::optional<ArchiveFile::Record> ArchiveFile::ParseRecord(QByteArrayView bytes
                                                             std::string &decodedName)
 {
     const auto available = quint64(bytes.size());
-    if (!Fits(at, RecordSize, available) || LittleEndian(bytes, at, 4) != RecordSignature) {
+    if (!Fits(at, RecordSize, available) || Read(bytes, at, SignatureField) != RecordSignature) {
         return std::nullopt;
     }
-    const quint64 nameSize = LittleEndian(bytes, at + 28, 2);
-    const quint64 extraSize = LittleEndian(bytes, at + 30, 2);
-    const quint64 commentSize = LittleEndian(bytes, at + 32, 2);
+    const quint64 nameSize = Read(bytes, at, RecordField::NameSize);
+    const quint64 extraSize = Read(bytes, at, RecordField::ExtraSize);
+    const quint64 commentSize = Read(bytes, at, RecordField::CommentSize);
     const quint64 nameAt = at + RecordSize;
     if (!Fits(nameAt, nameSize + extraSize, available)) {
         return std::nullopt;
     }
     Record record;
-    record.flags = quint16(LittleEndian(bytes, at + 8, 2));
+    record.flags = quint16(Read(bytes, at, RecordField::Flags));
     record.name = std::string_view(bytes.data() + nameAt, nameSize);
     if ((record.flags & Utf8NameFlag) == 0) {
         record.name = CodePage437::AsUtf8(record.name, decodedName);
     }
-    record.method = quint16(LittleEndian(bytes, at + 10, 2));
-    record.crc = quint32(LittleEndian(bytes, at + 16, 4));
-    record.compressedSize = LittleEndian(bytes, at + 20, 4);
-    record.uncompressedSize = LittleEndian(bytes, at + 24, 4);
-    record.localHeaderOffset = LittleEndian(bytes, at + 42, 4);
+    record.method = quint16(Read(bytes, at, RecordField::Method));
+    record.crc = quint32(Read(bytes, at, RecordField::Crc));
+    record.compressedSize = Read(bytes, at, RecordField::CompressedSize);
+    record.uncompressedSize = Read(bytes, at, RecordField::UncompressedSize);
+    record.localHeaderOffset = Read(bytes, at, RecordField::LocalHeaderOffset);
     record.size = RecordSize + nameSize + extraSize + commentSize;
     const bool hasZip64Values = record.uncompressedSize == ThirtyTwoBitLimit ||
                                 record.compressedSize == ThirtyTwoBitLimit ||
@@ -390,12 +439,12 @@ std::optional<quint64> ArchiveFile::DataAt(QByteArrayView local, quint64 localAt
                                            const Record &record) const
 {
     if (quint64(local.size()) < LocalHeaderSize ||
-        LittleEndian(local, 0, 4) != LocalHeaderSignature) {
+        Read(local, 0, SignatureField) != LocalHeaderSignature) {
         return std::nullopt;
     }
     // Cannot wrap: localAt lies within the file, and both lengths are 16-bit.
-    const quint64 dataAt =
-        localAt + LocalHeaderSize + LittleEndian(local, 26, 2) + LittleEndian(local, 28, 2);
+    const quint64 dataAt = localAt + LocalHeaderSize + Read(local, 0, LocalHeaderField::NameSize) +
+                           Read(local, 0, LocalHeaderField::ExtraSize);
     if (!Fits(dataAt, record.compressedSize, directoryStart)) {
         return std::nullopt;
     }
