@@ -9,11 +9,6 @@ namespace TextCase {
 
 namespace {
 
-char AsciiLower(char c)
-{
-    return char(c + (unsigned(c - 'A') < 26U ? 'a' - 'A' : 0));
-}
-
 bool IsContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;

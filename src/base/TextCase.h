@@ -12,6 +12,27 @@
 // give the same bytes.
 namespace TextCase {
 
+// For texts of the HTML syntax, whose names and markers ignore the case of ASCII letters only.
+// Without a branch, so that loops over runs of ASCII vectorise.
+constexpr char AsciiLower(char c)
+{
+    return char(c + (unsigned(c - 'A') < 26U ? 'a' - 'A' : 0));
+}
+
+// Whether text starts with lowered (all lower case), ignoring the case of ASCII letters.
+constexpr bool StartsWithAsciiLowered(std::string_view text, std::string_view lowered)
+{
+    if (text.size() < lowered.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < lowered.size(); ++i) {
+        if (AsciiLower(text[i]) != lowered[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Writes codePoint as UTF-8, at most four bytes, at out and returns the position after them.
 // Inline: lowering and page text call it once per character.
 inline char *PutUtf8(char32_t codePoint, char *out)

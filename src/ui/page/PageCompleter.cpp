@@ -1,8 +1,11 @@
 #include "PageCompleter.h"
 
+#include "TextCase.h"
 #include "UikitLibrary.h"
+#include "UikitMarkers.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace PageCompleter {
@@ -16,7 +19,7 @@ namespace {
 
 struct Marker
 {
-    QByteArrayView text; // lower case
+    std::string_view text; // lower case
     QByteArrayView replacement;
 };
 
@@ -29,27 +32,9 @@ struct Match
 std::array<Marker, 4> Markers()
 {
     return {{{"<body>", BodyTag},
-             {"{uikitjs}", UikitLibrary::Script()},
-             {"{uikitcss}", UikitLibrary::StyleSheet()},
-             {"{uikiticons}", UikitLibrary::IconScript()}}};
-}
-
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithIgnoringCase(QByteArrayView text, qsizetype position, QByteArrayView lowerMarker)
-{
-    if (text.size() - position < lowerMarker.size()) {
-        return false;
-    }
-    for (qsizetype i = 0; i < lowerMarker.size(); ++i) {
-        if (Lower(text[position + i]) != lowerMarker[i]) {
-            return false;
-        }
-    }
-    return true;
+             {UikitMarkers::Script, UikitLibrary::Script()},
+             {UikitMarkers::StyleSheet, UikitLibrary::StyleSheet()},
+             {UikitMarkers::IconScript, UikitLibrary::IconScript()}}};
 }
 
 } // namespace
@@ -68,10 +53,13 @@ QByteArray CompletePage(QByteArrayView storedPage)
             continue;
         }
         for (const Marker &marker : markers) {
-            if (StartsWithIgnoringCase(storedPage, position, marker.text)) {
+            const std::string_view rest(storedPage.data() + position,
+                                        std::size_t(storedPage.size() - position));
+            if (TextCase::StartsWithAsciiLowered(rest, marker.text)) {
+                const auto markerSize = qsizetype(marker.text.size());
                 matches.push_back({position, &marker});
-                completedSize += marker.replacement.size() - marker.text.size();
-                position += marker.text.size() - 1;
+                completedSize += marker.replacement.size() - markerSize;
+                position += markerSize - 1;
                 break;
             }
         }
@@ -87,7 +75,7 @@ QByteArray CompletePage(QByteArrayView storedPage)
     for (const Match &match : matches) {
         append(storedPage.sliced(copiedUpTo, match.position - copiedUpTo));
         append(match.marker->replacement);
-        copiedUpTo = match.position + match.marker->text.size();
+        copiedUpTo = match.position + qsizetype(match.marker->text.size());
     }
     append(storedPage.sliced(copiedUpTo));
     return completed;
