@@ -23,6 +23,14 @@
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool UnderThreadSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool UnderThreadSanitizer = __has_feature(thread_sanitizer);
+#else
+constexpr bool UnderThreadSanitizer = false;
+#endif
+
 using Result = PageTextSearch::Result;
 // The stored page of the given name, empty when there is none.
 using PageOfName = std::function<QByteArray(QStringView name)>;
@@ -397,6 +405,10 @@ void TestPageTextSearch::aNewSearchReplacesARunningOne()
 
 void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
 {
+    if (UnderThreadSanitizer) {
+        QSKIP("ThreadSanitizer's runtime stops at a fork from a process whose threads have come "
+              "and gone");
+    }
     const QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("qento.zip"));
