@@ -4,10 +4,12 @@
 #include "BookSearchIndex.h"
 #include "BookTable.h"
 #include "BookTree.h"
+#include "EntryGroups.h"
 #include "QentoItem.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 
@@ -45,6 +47,7 @@ private:
     static LoadedBooks LoadBooks(const EntryReader &readEntry);
     static BookEntries GetBookItems(const BookDescription &book, const EntryReader &readEntry);
     const BookSearchIndex &SearchIndex(std::size_t position) const;
+    const EntryGroups &EntriesById(std::size_t position) const;
 
     // Per book, in the order of BookTable: the entries, and the buffer their texts live in.
     std::array<BookEntries, BookCount> books;
@@ -52,4 +55,8 @@ private:
     // texts that only a search reads.
     mutable std::array<std::once_flag, BookCount> searchIndexBuilt;
     mutable std::array<BookSearchIndex, BookCount> searchIndexes;
+    // Each book's entries by Id, made on the book's first search as well: grouping the whole
+    // book anew was a good part of a search that matches a few hundred entries.
+    mutable std::array<std::once_flag, BookCount> entriesByIdBuilt;
+    mutable std::array<std::unique_ptr<const EntryGroups>, BookCount> entriesById;
 };
