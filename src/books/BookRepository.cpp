@@ -121,7 +121,23 @@ BookTree BookRepository::LoadFilteredBook(GlobalModule::Book book, const QString
     if (!position || books[*position].items.empty()) {
         return {};
     }
-    return LoadMatchingBook(book, SearchIndex(*position).Matching(SearchQuery(searchText)));
+    SearchQuery query(searchText);
+    const BookSearchIndex &index = SearchIndex(*position);
+    std::shared_ptr<const NameMatches> earlier;
+    {
+        const std::scoped_lock lock(lastSearchesLock);
+        earlier = lastSearches[*position];
+    }
+    std::vector<std::size_t> matches = earlier && query.Narrows(earlier->query)
+                                           ? index.MatchingAmong(query, earlier->entries)
+                                           : index.Matching(query);
+    const auto found =
+        std::make_shared<const NameMatches>(NameMatches{std::move(query), std::move(matches)});
+    {
+        const std::scoped_lock lock(lastSearchesLock);
+        lastSearches[*position] = found;
+    }
+    return LoadMatchingBook(book, found->entries);
 }
 
 BookTree BookRepository::LoadMatchingBook(GlobalModule::Book book,

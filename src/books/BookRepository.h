@@ -6,6 +6,7 @@
 #include "BookTree.h"
 #include "EntryGroups.h"
 #include "QentoItem.h"
+#include "SearchQuery.h"
 
 #include <array>
 #include <functional>
@@ -33,7 +34,8 @@ public:
     BookTree LoadBook(GlobalModule::Book book) const;
     // The entries whose search text contains every word of searchText, each with its
     // ancestors: matches in ascending Reihenfolge, each followed by those of its ancestors not
-    // yet shown, nearest first. An empty searchText gives an empty tree.
+    // yet shown, nearest first. An empty searchText gives an empty tree. The book's previous
+    // search is kept, so that one that narrows it looks only at its matches.
     BookTree LoadFilteredBook(GlobalModule::Book book, const QString &searchText) const;
     // The same for matches found elsewhere: indices into the book's entries, ascending.
     BookTree LoadMatchingBook(GlobalModule::Book book, std::span<const std::size_t> matches) const;
@@ -59,4 +61,13 @@ private:
     // book anew was a good part of a search that matches a few hundred entries.
     mutable std::array<std::once_flag, BookCount> entriesByIdBuilt;
     mutable std::array<std::unique_ptr<const EntryGroups>, BookCount> entriesById;
+    // Each book's latest search and the entries it matched: a student typing on narrows it, and
+    // looking at those entries alone spares a sweep of the whole book.
+    struct NameMatches
+    {
+        SearchQuery query;
+        std::vector<std::size_t> entries;
+    };
+    mutable std::mutex lastSearchesLock;
+    mutable std::array<std::shared_ptr<const NameMatches>, BookCount> lastSearches;
 };

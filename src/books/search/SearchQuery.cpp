@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-SearchQuery::SearchQuery(QStringView searchText, Form form) : empty(searchText.isEmpty())
+SearchQuery::SearchQuery(QStringView searchText, Form form)
+    : wordForm(form), empty(searchText.isEmpty())
 {
     for (const QStringView word : searchText.split(u' ')) {
         // A word of soft hyphens only folds to nothing, which every text holds.
@@ -30,6 +31,18 @@ bool SearchQuery::Matches(std::string_view lowered) const
     }
     return std::all_of(words.begin(), words.end(), [lowered](const std::string &word) {
         return lowered.find(word) != std::string_view::npos;
+    });
+}
+
+bool SearchQuery::Narrows(const SearchQuery &earlier) const
+{
+    if (earlier.empty || earlier.wordForm != wordForm) {
+        return false;
+    }
+    return std::all_of(earlier.words.begin(), earlier.words.end(), [this](const std::string &old) {
+        return std::any_of(words.begin(), words.end(), [&old](const std::string &word) {
+            return word.find(old) != std::string::npos;
+        });
     });
 }
 
