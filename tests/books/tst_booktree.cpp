@@ -49,6 +49,7 @@ private slots:
     void searchAfterSearchGivesTheTreeOfAFreshOne();
     void narrows_data();
     void narrows();
+    void keyWordIsFoundWhereverItLies();
     void brokenParentLinksNeitherHangNorShow();
     void aVeryDeepBookNeitherOverflowsNorStalls();
 };
@@ -276,6 +277,35 @@ void TestBookTree::narrows()
     QFETCH(bool, expected);
     QCOMPARE(SearchQuery(searchText).Narrows(SearchQuery(earlier)), expected);
     QVERIFY(!SearchQuery(searchText, SearchQuery::Form::Folded).Narrows(SearchQuery(earlier)));
+}
+
+// The sweep for the key word compares sixteen places at a time: every place a word can lie
+// relative to those blocks and to the text's end, and every starting point, must give what
+// std::string_view::find gives.
+void TestBookTree::keyWordIsFoundWhereverItLies()
+{
+    for (const QString &word : {QStringLiteral("q"), QStringLiteral("qi"), QStringLiteral("qxq"),
+                                QStringLiteral("leber"), QStringLiteral("abcdefghijklmnopqrs")}) {
+        const SearchQuery query(word);
+        const std::string wanted = word.toStdString();
+        for (std::size_t size = 0; size <= 70; ++size) {
+            for (std::size_t at = 0; at + wanted.size() <= size; at += 7) {
+                // The word once at at, its first and last bytes scattered elsewhere.
+                std::string text(size, 'x');
+                for (std::size_t i = 0; i < size; i += 5) {
+                    text[i] = wanted.front();
+                }
+                for (std::size_t i = 3; i < size; i += 11) {
+                    text[i] = wanted.back();
+                }
+                text.replace(at, wanted.size(), wanted);
+                for (std::size_t from = 0; from <= size + 1; ++from) {
+                    QCOMPARE(query.FindKeyWord(text, from),
+                             std::string_view(text).find(wanted, from));
+                }
+            }
+        }
+    }
 }
 
 void TestBookTree::brokenParentLinksNeitherHangNorShow()
