@@ -100,9 +100,22 @@ int ShownRows(const QTreeView &tree)
     return rows;
 }
 
-// Each round searches the text and then the whole book again, so that every search starts
-// from the tree a student has after opening the book.
-void MeasureSearch(benchmark::State &state, const QString &text)
+// Types text into the field, presses Return and waits for the tree to paint; milliseconds, or -1.
+double Search(PaintWatch &watch, QLineEdit &field, const QString &text)
+{
+    field.setText(text);
+    return watch.MsUntilPainted([&field] { PressReturn(field); });
+}
+
+// A word no generated entry holds, which no search here narrows.
+const QString Unrelated = QStringLiteral("zzzz");
+
+// Each round searches earlier, then (unless narrowing) the whole book, then text, measured, and
+// then the whole book again, measured as well. The book keeps its latest search, and a search
+// that narrows it looks only at its matches: earlier decides whether text is searched in the
+// whole book or among the matches of earlier, with earlier's tree shown.
+void MeasureSearch(benchmark::State &state, const QString &text, const QString &earlier,
+                   bool narrowing)
 {
     MainWindow &window = Window();
     WaitForPageTextPreparation();
@@ -114,13 +127,13 @@ void MeasureSearch(benchmark::State &state, const QString &text)
     std::vector<double> repaints;
     int rows = 0;
     for ([[maybe_unused]] auto _ : state) {
-        field.setText(text);
-        const double searchMs = watch.MsUntilPainted([&field] { PressReturn(field); });
+        const bool before =
+            Search(watch, field, earlier) >= 0 && (narrowing || Search(watch, field, {}) >= 0);
+        const double searchMs = Search(watch, field, text);
         rows = ShownRows(tree);
         const double repaintMs = watch.MsUntilPainted([&tree] { tree.viewport()->update(); });
-        field.clear();
-        const double wholeMs = watch.MsUntilPainted([&field] { PressReturn(field); });
-        if (searchMs < 0 || wholeMs < 0 || repaintMs < 0) {
+        const double wholeMs = Search(watch, field, {});
+        if (!before || searchMs < 0 || wholeMs < 0 || repaintMs < 0) {
             state.SkipWithError("the tree did not paint");
             return;
         }
@@ -139,15 +152,22 @@ void MeasureSearch(benchmark::State &state, const QString &text)
 }
 
 // Two words that match a few hundred entries of a generated book, and one letter that matches
-// most of it.
+// most of it, each searched from the whole book.
 void FewHundred(benchmark::State &state)
 {
-    MeasureSearch(state, QStringLiteral("leber qi"));
+    MeasureSearch(state, QStringLiteral("leber qi"), Unrelated, false);
 }
 
 void MostOfTheBook(benchmark::State &state)
 {
-    MeasureSearch(state, QStringLiteral("e"));
+    MeasureSearch(state, QStringLiteral("e"), Unrelated, false);
+}
+
+// The two words typed on from the first: the second search looks only at the first one's
+// matches.
+void Narrowing(benchmark::State &state)
+{
+    MeasureSearch(state, QStringLiteral("leber qi"), QStringLiteral("leber"), true);
 }
 
 } // namespace
@@ -159,6 +179,11 @@ BENCHMARK(FewHundred)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(MostOfTheBook)
     ->Name("NameSearch/MostOfTheBook")
+    ->UseManualTime()
+    ->Iterations(Rounds)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Narrowing)
+    ->Name("NameSearch/Narrowing")
     ->UseManualTime()
     ->Iterations(Rounds)
     ->Unit(benchmark::kMillisecond);

@@ -88,6 +88,11 @@ void LoadFilteredBookOurs(benchmark::State &state)
     BookTreeModel model;
     ShownTree tree(model);
     for ([[maybe_unused]] auto _ : state) {
+        // The book keeps its latest search and narrows it when it can; a search that TwoWords
+        // does not narrow makes each one a search of the whole book, as the literal one is.
+        state.PauseTiming();
+        Books().LoadFilteredBook(Book::Arzneimittel, QStringLiteral("zzzz"));
+        state.ResumeTiming();
         model.SetTree(Books().LoadFilteredBook(Book::Arzneimittel, TwoWords));
         tree.view.expandAll();
     }

@@ -100,6 +100,15 @@ std::vector<const QentoItem *> EntriesOf(std::span<const QentoItem> items)
 
 } // namespace
 
+const EntryGroups &BookRepository::EntriesById(std::size_t position) const
+{
+    std::call_once(entriesByIdBuilt[position], [this, position] {
+        entriesById[position] =
+            std::make_unique<const EntryGroups>(EntriesOf(books[position].items), &QentoItem::Id);
+    });
+    return *entriesById[position];
+}
+
 BookTree BookRepository::LoadBook(GlobalModule::Book book) const
 {
     const auto items = Items(book);
@@ -112,15 +121,34 @@ BookTree BookRepository::LoadFilteredBook(GlobalModule::Book book, const QString
     if (!position || books[*position].items.empty()) {
         return {};
     }
-    return LoadMatchingBook(book, SearchIndex(*position).Matching(SearchQuery(searchText)));
+    SearchQuery query(searchText);
+    const BookSearchIndex &index = SearchIndex(*position);
+    std::shared_ptr<const NameMatches> earlier;
+    {
+        const std::scoped_lock lock(lastSearchesLock);
+        earlier = lastSearches[*position];
+    }
+    std::vector<std::size_t> matches = earlier && query.Narrows(earlier->query)
+                                           ? index.MatchingAmong(query, earlier->entries)
+                                           : index.Matching(query);
+    const auto found =
+        std::make_shared<const NameMatches>(NameMatches{std::move(query), std::move(matches)});
+    {
+        const std::scoped_lock lock(lastSearchesLock);
+        lastSearches[*position] = found;
+    }
+    return LoadMatchingBook(book, found->entries);
 }
 
 BookTree BookRepository::LoadMatchingBook(GlobalModule::Book book,
                                           std::span<const std::size_t> matches) const
 {
+    const auto position = BookTable::PositionOf(book);
+    if (!position) {
+        return {};
+    }
     const auto items = Items(book);
-    const EntryGroups entriesById(EntriesOf(items), &QentoItem::Id);
-    FilteredList filtered(items, entriesById);
+    FilteredList filtered(items, EntriesById(*position));
     for (const std::size_t match : matches) {
         filtered.AddWithAncestors(items[match]);
     }

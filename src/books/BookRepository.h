@@ -4,10 +4,13 @@
 #include "BookSearchIndex.h"
 #include "BookTable.h"
 #include "BookTree.h"
+#include "EntryGroups.h"
 #include "QentoItem.h"
+#include "SearchQuery.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 
@@ -31,7 +34,8 @@ public:
     BookTree LoadBook(GlobalModule::Book book) const;
     // The entries whose search text contains every word of searchText, each with its
     // ancestors: matches in ascending Reihenfolge, each followed by those of its ancestors not
-    // yet shown, nearest first. An empty searchText gives an empty tree.
+    // yet shown, nearest first. An empty searchText gives an empty tree. The book's previous
+    // search is kept, so that one that narrows it looks only at its matches.
     BookTree LoadFilteredBook(GlobalModule::Book book, const QString &searchText) const;
     // The same for matches found elsewhere: indices into the book's entries, ascending.
     BookTree LoadMatchingBook(GlobalModule::Book book, std::span<const std::size_t> matches) const;
@@ -45,6 +49,7 @@ private:
     static LoadedBooks LoadBooks(const EntryReader &readEntry);
     static BookEntries GetBookItems(const BookDescription &book, const EntryReader &readEntry);
     const BookSearchIndex &SearchIndex(std::size_t position) const;
+    const EntryGroups &EntriesById(std::size_t position) const;
 
     // Per book, in the order of BookTable: the entries, and the buffer their texts live in.
     std::array<BookEntries, BookCount> books;
@@ -52,4 +57,17 @@ private:
     // texts that only a search reads.
     mutable std::array<std::once_flag, BookCount> searchIndexBuilt;
     mutable std::array<BookSearchIndex, BookCount> searchIndexes;
+    // Each book's entries by Id, made on the book's first search as well: grouping the whole
+    // book anew was a good part of a search that matches a few hundred entries.
+    mutable std::array<std::once_flag, BookCount> entriesByIdBuilt;
+    mutable std::array<std::unique_ptr<const EntryGroups>, BookCount> entriesById;
+    // Each book's latest search and the entries it matched: a student typing on narrows it, and
+    // looking at those entries alone spares a sweep of the whole book.
+    struct NameMatches
+    {
+        SearchQuery query;
+        std::vector<std::size_t> entries;
+    };
+    mutable std::mutex lastSearchesLock;
+    mutable std::array<std::shared_ptr<const NameMatches>, BookCount> lastSearches;
 };

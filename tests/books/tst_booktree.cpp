@@ -45,6 +45,11 @@ private slots:
     void loadFilteredBook();
     void containsAll_data();
     void containsAll();
+    void searchAfterSearchGivesTheTreeOfAFreshOne_data();
+    void searchAfterSearchGivesTheTreeOfAFreshOne();
+    void narrows_data();
+    void narrows();
+    void keyWordIsFoundWhereverItLies();
     void brokenParentLinksNeitherHangNorShow();
     void aVeryDeepBookNeitherOverflowsNorStalls();
 };
@@ -183,6 +188,124 @@ void TestBookTree::containsAll()
     QFETCH(QString, searchText);
     QFETCH(bool, expected);
     QCOMPARE(SearchQuery(searchText).Matches(TextCase::Lowered(text)), expected);
+}
+
+void TestBookTree::searchAfterSearchGivesTheTreeOfAFreshOne_data()
+{
+    QTest::addColumn<QList<Row>>("book");
+    QTest::addColumn<QStringList>("earlier");
+    QTest::addColumn<QString>("searchText");
+
+    QTest::newRow("a word added") << Chapters << QStringList{"leber"} << "leber qi";
+    QTest::newRow("a word typed on") << Chapters << QStringList{"qi"} << "qigong";
+    QTest::newRow("letter by letter")
+        << Chapters << QStringList{"l", "le", "leb", "leber", "leber "} << "leber q";
+    QTest::newRow("other letter case") << Chapters << QStringList{"Leber"} << "LEBER QI";
+    QTest::newRow("a word taken away") << Chapters << QStringList{"leber qi"} << "leber";
+    QTest::newRow("a word changed") << Chapters << QStringList{"leber blut"} << "leber essig";
+    QTest::newRow("the same again")
+        << Chapters << QStringList{"leber qi", "leber qi"} << "leber qi";
+    QTest::newRow("after the empty search") << Chapters << QStringList{""} << "leber";
+    QTest::newRow("after blanks only") << Chapters << QStringList{"  "} << "milz";
+    QTest::newRow("after nothing matched") << Chapters << QStringList{"niere"} << "niere leber";
+    QTest::newRow("back from nothing") << Chapters << QStringList{"niere leber"} << "leber";
+    QTest::newRow("words in one word") << Chapters << QStringList{"ka", "pi"} << "kapitel";
+    QTest::newRow("roots in the order they entered the list")
+        << QList<Row>{{1, -1, 1, "X", "x treffer"},
+                      {2, -1, 2, "Y", "y"},
+                      {20, 2, 0.5, "y1", "treffer eins"},
+                      {10, 1, 3, "x1", "treffer eins"}}
+        << QStringList{"treffer"} << "treffer eins";
+}
+
+// The book keeps its last search, and one that narrows it looks only at its matches: what
+// shows must be what a search of the whole book shows.
+void TestBookTree::searchAfterSearchGivesTheTreeOfAFreshOne()
+{
+    QFETCH(QList<Row>, book);
+    QFETCH(QStringList, earlier);
+    QFETCH(QString, searchText);
+    const auto fresh = RepositoryWith(book);
+    BookTreeModel expected;
+    expected.SetTree(fresh->LoadFilteredBook(Book::Arzneimittel, searchText));
+
+    const auto repository = RepositoryWith(book);
+    for (const QString &text : earlier) {
+        repository->LoadFilteredBook(Book::Arzneimittel, text);
+    }
+    BookTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.SetTree(repository->LoadFilteredBook(Book::Arzneimittel, searchText));
+    QCOMPARE(BookFixture::Render(model), BookFixture::Render(expected));
+}
+
+void TestBookTree::narrows_data()
+{
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("a word added") << "leber"
+                                  << "leber qi" << true;
+    QTest::newRow("a word typed on") << "qi"
+                                     << "qigong" << true;
+    QTest::newRow("inside a longer word") << "ber"
+                                          << "leber" << true;
+    QTest::newRow("other letter case") << "LEBER"
+                                       << "leber" << true;
+    QTest::newRow("the same") << "leber qi"
+                              << "leber qi" << true;
+    QTest::newRow("two words within one") << "le ber"
+                                          << "leber" << true;
+    QTest::newRow("a word taken away") << "leber qi"
+                                       << "leber" << false;
+    QTest::newRow("a word shortened") << "leber"
+                                      << "leb" << false;
+    QTest::newRow("a word changed") << "leber"
+                                    << "milz" << false;
+    // The empty search matches nothing, so there is nothing to narrow.
+    QTest::newRow("after the empty search") << ""
+                                            << "leber" << false;
+    // Blanks only match every entry with a search text, as any other search is a part of.
+    QTest::newRow("after blanks only") << "  "
+                                       << "leber" << true;
+}
+
+void TestBookTree::narrows()
+{
+    QFETCH(QString, earlier);
+    QFETCH(QString, searchText);
+    QFETCH(bool, expected);
+    QCOMPARE(SearchQuery(searchText).Narrows(SearchQuery(earlier)), expected);
+    QVERIFY(!SearchQuery(searchText, SearchQuery::Form::Folded).Narrows(SearchQuery(earlier)));
+}
+
+// The sweep for the key word compares sixteen places at a time: every place a word can lie
+// relative to those blocks and to the text's end, and every starting point, must give what
+// std::string_view::find gives.
+void TestBookTree::keyWordIsFoundWhereverItLies()
+{
+    for (const QString &word : {QStringLiteral("q"), QStringLiteral("qi"), QStringLiteral("qxq"),
+                                QStringLiteral("leber"), QStringLiteral("abcdefghijklmnopqrs")}) {
+        const SearchQuery query(word);
+        const std::string wanted = word.toStdString();
+        for (std::size_t size = 0; size <= 70; ++size) {
+            for (std::size_t at = 0; at + wanted.size() <= size; at += 7) {
+                // The word once at at, its first and last bytes scattered elsewhere.
+                std::string text(size, 'x');
+                for (std::size_t i = 0; i < size; i += 5) {
+                    text[i] = wanted.front();
+                }
+                for (std::size_t i = 3; i < size; i += 11) {
+                    text[i] = wanted.back();
+                }
+                text.replace(at, wanted.size(), wanted);
+                for (std::size_t from = 0; from <= size + 1; ++from) {
+                    QCOMPARE(query.FindKeyWord(text, from),
+                             std::string_view(text).find(wanted, from));
+                }
+            }
+        }
+    }
 }
 
 void TestBookTree::brokenParentLinksNeitherHangNorShow()

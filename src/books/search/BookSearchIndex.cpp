@@ -55,3 +55,16 @@ std::vector<std::size_t> BookSearchIndex::Matching(const SearchQuery &query) con
     }
     return matches;
 }
+
+std::vector<std::size_t>
+BookSearchIndex::MatchingAmong(const SearchQuery &query,
+                               std::span<const std::size_t> candidates) const
+{
+    std::vector<std::size_t> matches;
+    for (const std::size_t entry : candidates) {
+        if (query.Matches(LoweredIndexOf(entry))) {
+            matches.push_back(entry);
+        }
+    }
+    return matches;
+}

@@ -29,6 +29,10 @@ public:
 
     // The entries whose text matches query, in ascending order.
     std::vector<std::size_t> Matching(const SearchQuery &query) const;
+    // The same, looking only at candidates (ascending), which hold every entry that matches:
+    // the matches of a search that query narrows.
+    std::vector<std::size_t> MatchingAmong(const SearchQuery &query,
+                                           std::span<const std::size_t> candidates) const;
 
 private:
     QByteArray buffer;

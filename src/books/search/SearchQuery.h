@@ -22,6 +22,10 @@ public:
 
     // Whether lowered holds every word; never for an empty search text or an empty lowered.
     bool Matches(std::string_view lowered) const;
+    // Whether every text this query matches is matched by earlier too, as each of earlier's words
+    // lies within one of this query's: the student typed on. Never when earlier was empty, which
+    // matches nothing, nor for a query of the other form.
+    bool Narrows(const SearchQuery &earlier) const;
 
     // Whether the search text was empty, which no text matches.
     bool IsEmpty() const { return empty; }
@@ -39,6 +43,7 @@ public:
     const std::string &KeyWord() const { return words[keyWord]; }
 
 private:
+    Form wordForm;
     bool empty = true;
     std::vector<std::string> words;
     std::size_t keyWord = 0;
