@@ -100,10 +100,15 @@ int ShownRows(const QTreeView &tree)
     return rows;
 }
 
+// The field fades its clear button in or out when its text comes or goes, over some 160 ms; a
+// student who typed the words has seen that end, and a frame of it would fall into the round.
+constexpr int ClearButtonFadeMs = 250;
+
 // Types text into the field, presses Return and waits for the tree to paint; milliseconds, or -1.
 double Search(PaintWatch &watch, QLineEdit &field, const QString &text)
 {
     field.setText(text);
+    Settle(ClearButtonFadeMs);
     return watch.MsUntilPainted([&field] { PressReturn(field); });
 }
 
