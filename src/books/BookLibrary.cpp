@@ -36,6 +36,16 @@ QString BookLibrary::PageName(qint64 docid)
     return QString::number(docid) + QStringLiteral("_de.html");
 }
 
+std::vector<QString> BookLibrary::PageNames(std::span<const QentoItem> entries)
+{
+    std::vector<QString> names;
+    names.reserve(entries.size());
+    for (const QentoItem &entry : entries) {
+        names.push_back(PageName(entry.Docid));
+    }
+    return names;
+}
+
 void BookLibrary::ExpectNoBooks() const
 {
     if (books || loading.isRunning()) {
@@ -68,14 +78,13 @@ void BookLibrary::SetBooks(std::unique_ptr<const BookRepository> loadedBooks)
 void BookLibrary::Install(std::shared_ptr<const BookRepository> loadedBooks)
 {
     books = std::move(loadedBooks);
-    std::vector<std::span<const QentoItem>> entries;
-    entries.reserve(BookTable::Books.size());
-    for (const BookDescription &book : BookTable::Books) {
-        entries.push_back(books->Items(book.book));
-    }
+    // The search numbers a book's pages as the book numbers its entries.
     pageTexts = std::make_unique<PageTextSearch>(
-        std::move(entries),
-        [this](std::span<const QString> names, const PageTextSearch::PageContent &take) {
+        BookTable::Books.size(),
+        [loaded = books](std::size_t book) {
+            return PageNames(loaded->Items(BookTable::Books[book].book));
+        },
+        [this](std::span<const QString> names, const BookPageTexts::PageContent &take) {
             archive.ReadEach(names, take);
         },
         [this](std::span<const QString> names, const std::stop_token &stop) {

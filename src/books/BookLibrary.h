@@ -8,6 +8,8 @@
 #include <QObject>
 #include <exception>
 #include <memory>
+#include <span>
+#include <vector>
 
 // The program's state: the archive, the four books read from it, and the entries' pages.
 // The application object makes one and hands it to whoever needs it. The books load in the
@@ -37,6 +39,8 @@ public:
     QByteArray GetPage(qint64 docid) const;
     // The archive entry that holds the page of the entry with this document number.
     static QString PageName(qint64 docid);
+    // The page names of entries, in their order: how the page-text search knows a book.
+    static std::vector<QString> PageNames(std::span<const QentoItem> entries);
 
     // Starts reading the four books from the archive on worker threads; BooksReady or
     // LoadFailed follows, through the event loop. Throws std::logic_error once the books are

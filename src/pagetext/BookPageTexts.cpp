@@ -1,6 +1,5 @@
 #include "BookPageTexts.h"
 
-#include "BookLibrary.h"
 #include "PageText.h"
 #include "ParallelRuns.h"
 #include "SearchQuery.h"
@@ -67,14 +66,10 @@ private:
 
 } // namespace
 
-BookPageTexts::BookPageTexts(std::span<const QentoItem> entries, const PageReader &reader,
+BookPageTexts::BookPageTexts(std::vector<QString> pageNames, const PageReader &reader,
                              const PageOrder &order, const std::stop_token &stop)
-    : readPages(reader)
+    : readPages(reader), names(std::move(pageNames))
 {
-    names.reserve(entries.size());
-    for (const QentoItem &entry : entries) {
-        names.push_back(BookLibrary::PageName(entry.Docid));
-    }
     readingOrder = order(names, stop);
     if (!IsOrderOf(names.size(), readingOrder)) {
         readingOrder.resize(names.size());
@@ -119,17 +114,17 @@ std::optional<std::vector<std::size_t>> BookPageTexts::Matching(const SearchQuer
         return matches;
     }
     const QueryWords words(query);
-    // One byte per entry, each written by one thread only.
+    // One byte per page, each written by one thread only.
     std::vector<unsigned char> matched(names.size(), 0);
     if (!ReadEach(threadCount, stop,
-                  [&words, &matched](unsigned, std::size_t entry, std::string_view lowered) {
-                      matched[entry] = words.Matches(lowered) ? 1 : 0;
+                  [&words, &matched](unsigned, std::size_t page, std::string_view lowered) {
+                      matched[page] = words.Matches(lowered) ? 1 : 0;
                   })) {
         return std::nullopt;
     }
-    for (std::size_t entry = 0; entry < matched.size(); ++entry) {
-        if (matched[entry] != 0) {
-            matches.push_back(entry);
+    for (std::size_t page = 0; page < matched.size(); ++page) {
+        if (matched[page] != 0) {
+            matches.push_back(page);
         }
     }
     return matches;
