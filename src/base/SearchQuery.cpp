@@ -16,11 +16,9 @@ SearchQuery::SearchQuery(QStringView searchText, Form form) : empty(searchText.i
             words.push_back(std::move(compared));
         }
     }
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        if (words[i].size() > words[keyWord].size()) {
-            keyWord = i;
-        }
-    }
+    std::stable_sort(words.begin(), words.end(), [](const std::string &a, const std::string &b) {
+        return a.size() > b.size();
+    });
 }
 
 bool SearchQuery::Matches(std::string_view lowered) const
@@ -38,7 +36,7 @@ bool SearchQuery::Matches(std::string_view lowered) const
 std::size_t SearchQuery::FindKeyWord(std::string_view lowered, std::size_t from) const
 {
 #ifdef __GLIBC__
-    const std::string &word = words[keyWord];
+    const std::string &word = words.front();
     if (from > lowered.size()) {
         return std::string_view::npos;
     }
@@ -47,6 +45,6 @@ std::size_t SearchQuery::FindKeyWord(std::string_view lowered, std::size_t from)
     return found != nullptr ? std::size_t(static_cast<const char *>(found) - lowered.data())
                             : std::string_view::npos;
 #else
-    return lowered.find(words[keyWord], from);
+    return lowered.find(words.front(), from);
 #endif
 }

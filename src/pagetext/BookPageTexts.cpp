@@ -11,9 +11,11 @@
 
 namespace {
 
-// Small enough that the threads finish together, large enough that the archive reads a run's
-// pages at once.
+// The pages a thread takes at a time: few enough that the threads finish a book together.
 constexpr std::size_t PagesPerRun = 256;
+// The pages asked of the archive at once: enough that it reads neighbouring pages together, in
+// one opening of the file and a few reads.
+constexpr std::size_t PagesPerRead = 256;
 
 // Whether order holds each of 0 to size - 1 once.
 bool IsOrderOf(std::size_t size, const std::vector<std::size_t> &order)
@@ -39,30 +41,14 @@ bool Contains(std::string_view text, std::string_view word)
 #endif
 }
 
-// The words of a query, the longest first: the rarest most likely, so that the others are looked
-// for on few pages only.
-class QueryWords
+// What SearchQuery::Matches gives, for a query that is not empty; its words come longest first,
+// so that the others are looked for on few pages only.
+bool MatchesEvery(const SearchQuery &query, std::string_view text)
 {
-public:
-    explicit QueryWords(const SearchQuery &query)
-        : words(query.Words().begin(), query.Words().end())
-    {
-        std::stable_sort(words.begin(), words.end(), [](std::string_view a, std::string_view b) {
-            return a.size() > b.size();
-        });
-    }
-
-    // What SearchQuery::Matches gives, for a query that is not empty.
-    bool Matches(std::string_view text) const
-    {
-        return !text.empty() &&
-               std::all_of(words.begin(), words.end(),
-                           [text](std::string_view word) { return Contains(text, word); });
-    }
-
-private:
-    std::vector<std::string_view> words;
-};
+    return !text.empty() &&
+           std::all_of(query.Words().begin(), query.Words().end(),
+                       [text](std::string_view word) { return Contains(text, word); });
+}
 
 } // namespace
 
@@ -87,21 +73,25 @@ bool BookPageTexts::ReadEach(unsigned threadCount, const std::stop_token &stop, 
             if (pause) {
                 pause();
             }
-            std::vector<QString> runNames;
-            runNames.reserve(end - first);
-            for (std::size_t place = first; place < end; ++place) {
-                runNames.push_back(names[readingOrder[place]]);
+            for (std::size_t read = first; read < end && !stopping.stop_requested();
+                 read += PagesPerRead) {
+                const std::size_t readEnd = std::min(end, read + PagesPerRead);
+                std::vector<QString> readNames;
+                readNames.reserve(readEnd - read);
+                for (std::size_t place = read; place < readEnd; ++place) {
+                    readNames.push_back(names[readingOrder[place]]);
+                }
+                readPages(readNames, [&](std::size_t name, QByteArrayView html) {
+                    if (name >= readNames.size()) {
+                        throw std::out_of_range("a page that was not asked for");
+                    }
+                    if (stopping.stop_requested()) {
+                        return false;
+                    }
+                    take(thread, readingOrder[read + name], extraction[thread].Lowered(html));
+                    return true;
+                });
             }
-            readPages(runNames, [&](std::size_t name, QByteArrayView html) {
-                if (name >= runNames.size()) {
-                    throw std::out_of_range("a page that was not asked for");
-                }
-                if (stopping.stop_requested()) {
-                    return false;
-                }
-                take(thread, readingOrder[first + name], extraction[thread].Lowered(html));
-                return true;
-            });
         });
 }
 
@@ -113,12 +103,11 @@ std::optional<std::vector<std::size_t>> BookPageTexts::Matching(const SearchQuer
     if (query.IsEmpty()) {
         return matches;
     }
-    const QueryWords words(query);
     // One byte per page, each written by one thread only.
     std::vector<unsigned char> matched(names.size(), 0);
     if (!ReadEach(threadCount, stop,
-                  [&words, &matched](unsigned, std::size_t page, std::string_view lowered) {
-                      matched[page] = words.Matches(lowered) ? 1 : 0;
+                  [&query, &matched](unsigned, std::size_t page, std::string_view lowered) {
+                      matched[page] = MatchesEvery(query, lowered) ? 1 : 0;
                   })) {
         return std::nullopt;
     }
