@@ -77,9 +77,7 @@ App::~App()
 {
     // Preparing the page-text search may hold the archive that a search of the window waits
     // for: both stop at once, so that neither waits for the other.
-    if (library.IsReady()) {
-        library.PageTexts().Stop();
-    }
+    library.StopWork();
     window.reset();
     LastResort::Install({});
 }

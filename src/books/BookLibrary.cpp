@@ -13,7 +13,16 @@ BookLibrary::BookLibrary(QString archivePath, QObject *parent)
 
 BookLibrary::~BookLibrary()
 {
+    StopWork();
     loading.waitForFinished();
+}
+
+void BookLibrary::StopWork()
+{
+    loadingStop.request_stop();
+    if (pageTexts) {
+        pageTexts->Stop();
+    }
 }
 
 QString BookLibrary::ProgramArchivePath()
@@ -57,11 +66,13 @@ void BookLibrary::LoadInBackground()
 {
     ExpectNoBooks();
     // Errors travel back as values: the pool would wrap them into an exception of its own.
-    loading.setFuture(QtConcurrent::run([this] {
+    loading.setFuture(QtConcurrent::run([this, stop = loadingStop.get_token()] {
         Loaded loaded;
         try {
-            loaded.books = std::make_shared<const BookRepository>(
-                [this](QStringView name) { return GetFile(name); });
+            if (auto read = BookRepository::LoadBooks(
+                    [this](QStringView name) { return GetFile(name); }, stop)) {
+                loaded.books = std::make_shared<const BookRepository>(std::move(*read));
+            }
         } catch (...) {
             loaded.error = std::current_exception();
         }
@@ -100,7 +111,9 @@ void BookLibrary::LoadingFinished()
         emit LoadFailed(loaded.error);
         return;
     }
-    Install(std::move(loaded.books));
+    if (loaded.books) {
+        Install(std::move(loaded.books));
+    }
 }
 
 const BookRepository &BookLibrary::Books() const

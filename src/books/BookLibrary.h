@@ -8,7 +8,9 @@
 #include <QObject>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 // The program's state: the archive, the four books read from it, and the entries' pages.
@@ -21,7 +23,8 @@ class BookLibrary : public QObject
 public:
     // Reads the archive at archivePath; nothing is read before the first call that needs it.
     explicit BookLibrary(QString archivePath, QObject *parent = nullptr);
-    // Waits for a loading still running: its threads read the archive.
+    // Stops a loading still running and the page-text search's preparation, then waits for the
+    // loading: its threads read the archive.
     ~BookLibrary() override;
 
     BookLibrary(const BookLibrary &) = delete;
@@ -56,6 +59,10 @@ public:
     // its first use. Throws std::logic_error before the books are ready.
     PageTextSearch &PageTexts() const;
 
+    // Asks the loading and the page-text search's preparation to stop, without waiting for them;
+    // searches still answer, reading the pages themselves.
+    void StopWork();
+
 signals:
     void BooksReady();
     // The error that loading threw (BookIndexError for a missing or broken index file).
@@ -64,6 +71,7 @@ signals:
 private:
     struct Loaded
     {
+        // Null when the loading was stopped.
         std::shared_ptr<const BookRepository> books;
         std::exception_ptr error;
     };
@@ -74,6 +82,7 @@ private:
 
     // Lookups change the archive's name directory, under its own lock.
     mutable DataArchive archive;
+    std::stop_source loadingStop;
     QFutureWatcher<Loaded> loading;
     std::shared_ptr<const BookRepository> books;
     // Reads the archive and the books' entries, so it goes first.

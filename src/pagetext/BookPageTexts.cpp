@@ -63,8 +63,9 @@ BookPageTexts::BookPageTexts(std::vector<QString> pageNames, const PageReader &r
     }
 }
 
-bool BookPageTexts::ReadEach(unsigned threadCount, const std::stop_token &stop, const Take &take,
-                             const Pause &pause) const
+std::optional<std::size_t> BookPageTexts::ReadEach(unsigned threadCount,
+                                                   const std::stop_token &stop, const Take &take,
+                                                   const Pause &pause) const
 {
     std::vector<PageText> extraction(std::max(threadCount, 1U));
     return ParallelRuns::Run(

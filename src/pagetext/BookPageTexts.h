@@ -41,10 +41,10 @@ public:
     BookPageTexts(std::vector<QString> pageNames, const PageReader &reader, const PageOrder &order,
                   const std::stop_token &stop = {});
 
-    // Reads every page once on threadCount threads and hands its text to take. False
-    // when stop was requested before every page was taken.
-    bool ReadEach(unsigned threadCount, const std::stop_token &stop, const Take &take,
-                  const Pause &pause = {}) const;
+    // Reads every page once on threadCount threads and hands its text to take. The number of
+    // pages read; nothing when stop was requested before every page was taken.
+    std::optional<std::size_t> ReadEach(unsigned threadCount, const std::stop_token &stop,
+                                        const Take &take, const Pause &pause = {}) const;
 
     // The pages, ascending, whose text SearchQuery::Matches, each page read anew; nothing
     // when stop is requested before the search has finished.

@@ -93,10 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                               });
     Check(texts.Matching(query, 1, {}) == literal);
     PageTextIndexBuilder builder(pages.size(), 1);
-    Check(texts.ReadEach(1, {},
-                         [&builder](unsigned thread, std::size_t page, std::string_view lowered) {
-                             builder.Add(thread, page, lowered);
-                         }));
+    Check(texts
+              .ReadEach(1, {},
+                        [&builder](unsigned thread, std::size_t page, std::string_view lowered) {
+                            builder.Add(thread, page, lowered);
+                        })
+              .has_value());
     const auto index = builder.Build({});
     Check(index.has_value() && index->MatchingPages(query, {}) == literal);
     return 0;
