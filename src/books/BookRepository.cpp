@@ -97,11 +97,12 @@ std::optional<BookEntries> BookRepository::GetBookItems(const BookDescription &b
                                                         const std::stop_token &stop)
 {
     const QString fileName = QString::fromUtf8(book.indexFile);
-    const QByteArray indexFile = readEntry(fileName);
+    QByteArray indexFile = readEntry(fileName);
     if (stop.stop_requested()) {
         return std::nullopt;
     }
-    BookEntries entries = BookIndexReader::Read(indexFile, fileName);
+    // Handed over, not shared: the reader parses the file in place.
+    BookEntries entries = BookIndexReader::Read(std::move(indexFile), fileName);
     if (stop.stop_requested()) {
         return std::nullopt;
     }
