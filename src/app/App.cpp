@@ -14,6 +14,7 @@
 #include <cxxabi.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -80,6 +81,14 @@ App::~App()
     library.StopWork();
     window.reset();
     LastResort::Install({});
+}
+
+void App::Run()
+{
+    const int code = exec();
+    library.StopWork();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 bool App::notify(QObject *receiver, QEvent *event)
