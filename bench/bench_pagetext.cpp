@@ -113,9 +113,10 @@ std::size_t Count(const PageTextSearch::Result &result)
 
 std::unique_ptr<PageTextSearch> NewSearch(DataArchive &archive)
 {
+    const std::vector<std::span<const QentoItem>> books = EntriesOfBooks();
     return std::make_unique<PageTextSearch>(
-        EntriesOfBooks(),
-        [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
+        books.size(), [books](std::size_t book) { return BookLibrary::PageNames(books[book]); },
+        [&archive](std::span<const QString> names, const BookPageTexts::PageContent &take) {
             archive.ReadEach(names, take);
         },
         [&archive](std::span<const QString> names, const std::stop_token &stop) {
@@ -393,12 +394,12 @@ void TextSearchOurs(benchmark::State &state)
 {
     Books();
     DataArchive archive(BenchArchivePath());
-    const PageTextSearch::PageReader reader = [&archive](std::span<const QString> names,
-                                                         const PageTextSearch::PageContent &take) {
+    const BookPageTexts::PageReader reader = [&archive](std::span<const QString> names,
+                                                        const BookPageTexts::PageContent &take) {
         archive.ReadEach(names, take);
     };
     const BookPageTexts texts(
-        Books().Items(BookTable::Books[ShownBook].book), reader,
+        BookLibrary::PageNames(Books().Items(BookTable::Books[ShownBook].book)), reader,
         [&archive](std::span<const QString> names, const std::stop_token &stop) {
             return archive.StorageOrder(names, stop);
         });

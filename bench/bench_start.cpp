@@ -152,7 +152,7 @@ void SearchPageText(QMainWindow &window)
     QMetaObject::invokeMethod(field, "Search");
 }
 
-int RunChild(int argc, char **argv, const std::string &mode)
+[[noreturn]] void RunChild(int argc, char **argv, const std::string &mode)
 {
     App app(argc, argv);
     FirstPaintReporter reporter([&app, &mode](QMainWindow &window) {
@@ -173,7 +173,8 @@ int RunChild(int argc, char **argv, const std::string &mode)
         }
     });
     app.installEventFilter(&reporter);
-    return App::exec();
+    // As the program's main ends.
+    app.Run();
 }
 
 // A folder holding a copy of this executable and the archive it is to read.
@@ -368,7 +369,7 @@ int main(int argc, char **argv)
     for (const char *mode :
          {CloseAtOnce, CloseWhilePreparing, CloseWhileSearching, MeasureMemory}) {
         if (argc > 1 && std::strcmp(argv[1], mode) == 0) {
-            return RunChild(argc, argv, mode);
+            RunChild(argc, argv, mode);
         }
     }
     QCoreApplication application(argc, argv);

@@ -14,6 +14,7 @@
 #include <cxxabi.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -77,11 +78,17 @@ App::~App()
 {
     // Preparing the page-text search may hold the archive that a search of the window waits
     // for: both stop at once, so that neither waits for the other.
-    if (library.IsReady()) {
-        library.PageTexts().Stop();
-    }
+    library.StopWork();
     window.reset();
     LastResort::Install({});
+}
+
+void App::Run()
+{
+    const int code = exec();
+    library.StopWork();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 bool App::notify(QObject *receiver, QEvent *event)

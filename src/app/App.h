@@ -24,6 +24,12 @@ public:
     App(App &&) = delete;
     App &operator=(App &&) = delete;
 
+    // Runs the event loop, then ends the process with its exit code without tearing anything
+    // down: the program writes nothing, so there is nothing to finish, and taking down the page
+    // view, its engine and the books' indexes took longer than the 50 ms an exit may take.
+    // Background work is asked to stop first.
+    [[noreturn]] void Run();
+
     // Catches what escapes an event handler and hands it to UnhandledException.
     bool notify(QObject *receiver, QEvent *event) override;
 

@@ -5,5 +5,5 @@ int main(int argc, char *argv[])
 {
     AnswerInformationOptions(argc, argv);
     App app(argc, argv);
-    return App::exec();
+    app.Run();
 }

@@ -13,7 +13,7 @@ QByteArray DataArchive::GetFile(QStringView name)
         return {};
     }
     {
-        const QMutexLocker locker(&directoryLock);
+        const std::lock_guard locker(directoryLock);
         if (!Locate(*file, name)) {
             return {};
         }
@@ -91,7 +91,7 @@ std::vector<std::optional<EntryPosition>> DataArchive::PositionsOf(ArchiveFile *
     if (file == nullptr) {
         return positions;
     }
-    const QMutexLocker locker(&directoryLock);
+    const std::lock_guard locker(directoryLock);
     ArchiveDirectory &lookup = DirectoryOf(*file);
     for (std::size_t index = 0; index < names.size(); ++index) {
         if (index % namesBetweenChecks == 0 && stop.stop_requested()) {

@@ -3,9 +3,9 @@
 #include "ArchiveDirectory.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -54,6 +54,6 @@ private:
     bool Locate(ArchiveFile &file, QStringView name);
 
     QString path;
-    QMutex directoryLock;
+    std::mutex directoryLock;
     std::optional<ArchiveDirectory> directory;
 };

@@ -13,7 +13,16 @@ BookLibrary::BookLibrary(QString archivePath, QObject *parent)
 
 BookLibrary::~BookLibrary()
 {
+    StopWork();
     loading.waitForFinished();
+}
+
+void BookLibrary::StopWork()
+{
+    loadingStop.request_stop();
+    if (pageTexts) {
+        pageTexts->Stop();
+    }
 }
 
 QString BookLibrary::ProgramArchivePath()
@@ -36,6 +45,16 @@ QString BookLibrary::PageName(qint64 docid)
     return QString::number(docid) + QStringLiteral("_de.html");
 }
 
+std::vector<QString> BookLibrary::PageNames(std::span<const QentoItem> entries)
+{
+    std::vector<QString> names;
+    names.reserve(entries.size());
+    for (const QentoItem &entry : entries) {
+        names.push_back(PageName(entry.Docid));
+    }
+    return names;
+}
+
 void BookLibrary::ExpectNoBooks() const
 {
     if (books || loading.isRunning()) {
@@ -47,11 +66,13 @@ void BookLibrary::LoadInBackground()
 {
     ExpectNoBooks();
     // Errors travel back as values: the pool would wrap them into an exception of its own.
-    loading.setFuture(QtConcurrent::run([this] {
+    loading.setFuture(QtConcurrent::run([this, stop = loadingStop.get_token()] {
         Loaded loaded;
         try {
-            loaded.books = std::make_shared<const BookRepository>(
-                [this](QStringView name) { return GetFile(name); });
+            if (auto read = BookRepository::LoadBooks(
+                    [this](QStringView name) { return GetFile(name); }, stop)) {
+                loaded.books = std::make_shared<const BookRepository>(std::move(*read));
+            }
         } catch (...) {
             loaded.error = std::current_exception();
         }
@@ -68,14 +89,13 @@ void BookLibrary::SetBooks(std::unique_ptr<const BookRepository> loadedBooks)
 void BookLibrary::Install(std::shared_ptr<const BookRepository> loadedBooks)
 {
     books = std::move(loadedBooks);
-    std::vector<std::span<const QentoItem>> entries;
-    entries.reserve(BookTable::Books.size());
-    for (const BookDescription &book : BookTable::Books) {
-        entries.push_back(books->Items(book.book));
-    }
+    // The search numbers a book's pages as the book numbers its entries.
     pageTexts = std::make_unique<PageTextSearch>(
-        std::move(entries),
-        [this](std::span<const QString> names, const PageTextSearch::PageContent &take) {
+        BookTable::Books.size(),
+        [loaded = books](std::size_t book) {
+            return PageNames(loaded->Items(BookTable::Books[book].book));
+        },
+        [this](std::span<const QString> names, const BookPageTexts::PageContent &take) {
             archive.ReadEach(names, take);
         },
         [this](std::span<const QString> names, const std::stop_token &stop) {
@@ -91,7 +111,9 @@ void BookLibrary::LoadingFinished()
         emit LoadFailed(loaded.error);
         return;
     }
-    Install(std::move(loaded.books));
+    if (loaded.books) {
+        Install(std::move(loaded.books));
+    }
 }
 
 const BookRepository &BookLibrary::Books() const

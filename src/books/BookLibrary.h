@@ -8,6 +8,10 @@
 #include <QObject>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <vector>
 
 // The program's state: the archive, the four books read from it, and the entries' pages.
 // The application object makes one and hands it to whoever needs it. The books load in the
@@ -19,7 +23,8 @@ class BookLibrary : public QObject
 public:
     // Reads the archive at archivePath; nothing is read before the first call that needs it.
     explicit BookLibrary(QString archivePath, QObject *parent = nullptr);
-    // Waits for a loading still running: its threads read the archive.
+    // Stops a loading still running and the page-text search's preparation, then waits for the
+    // loading: its threads read the archive.
     ~BookLibrary() override;
 
     BookLibrary(const BookLibrary &) = delete;
@@ -37,6 +42,8 @@ public:
     QByteArray GetPage(qint64 docid) const;
     // The archive entry that holds the page of the entry with this document number.
     static QString PageName(qint64 docid);
+    // The page names of entries, in their order: how the page-text search knows a book.
+    static std::vector<QString> PageNames(std::span<const QentoItem> entries);
 
     // Starts reading the four books from the archive on worker threads; BooksReady or
     // LoadFailed follows, through the event loop. Throws std::logic_error once the books are
@@ -52,6 +59,10 @@ public:
     // its first use. Throws std::logic_error before the books are ready.
     PageTextSearch &PageTexts() const;
 
+    // Asks the loading and the page-text search's preparation to stop, without waiting for them;
+    // searches still answer, reading the pages themselves.
+    void StopWork();
+
 signals:
     void BooksReady();
     // The error that loading threw (BookIndexError for a missing or broken index file).
@@ -60,6 +71,7 @@ signals:
 private:
     struct Loaded
     {
+        // Null when the loading was stopped.
         std::shared_ptr<const BookRepository> books;
         std::exception_ptr error;
     };
@@ -70,6 +82,7 @@ private:
 
     // Lookups change the archive's name directory, under its own lock.
     mutable DataArchive archive;
+    std::stop_source loadingStop;
     QFutureWatcher<Loaded> loading;
     std::shared_ptr<const BookRepository> books;
     // Reads the archive and the books' entries, so it goes first.

@@ -4,29 +4,50 @@
 #include "BookTreeBuilder.h"
 #include "EntryGroups.h"
 #include "FilteredList.h"
+#include "ParallelRuns.h"
 #include "SearchQuery.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <future>
+#include <exception>
 
-BookRepository::BookRepository(const EntryReader &readEntry) : BookRepository(LoadBooks(readEntry))
+BookRepository::BookRepository(const EntryReader &readEntry)
+    : BookRepository(*LoadBooks(readEntry, std::stop_token()))
 {}
 
 // Moving a buffer keeps its bytes where they are, so the entries' views stay valid.
 BookRepository::BookRepository(LoadedBooks loaded) : books(std::move(loaded)) {}
 
-BookRepository::LoadedBooks BookRepository::LoadBooks(const EntryReader &readEntry)
+std::optional<BookRepository::LoadedBooks> BookRepository::LoadBooks(const EntryReader &readEntry,
+                                                                     const std::stop_token &stop)
 {
-    std::array<std::future<BookEntries>, BookCount> loading;
-    for (std::size_t book = 0; book < BookCount; ++book) {
-        loading[book] = std::async(std::launch::async, &BookRepository::GetBookItems,
-                                   std::cref(BookTable::Books[book]), std::cref(readEntry));
+    std::array<std::optional<BookEntries>, BookCount> loading;
+    // Each book's error is kept for its turn, so that the first book in order that failed is the
+    // one reported, whichever failed first.
+    std::array<std::exception_ptr, BookCount> errors;
+    const auto done = ParallelRuns::Run(
+        BookCount, 1, unsigned(BookCount), stop,
+        [&](unsigned, std::size_t book, std::size_t, const std::stop_token &stopping) {
+            try {
+                loading[book] = GetBookItems(BookTable::Books[book], readEntry, stopping);
+            } catch (...) {
+                errors[book] = std::current_exception();
+            }
+        });
+    for (const std::exception_ptr &error : errors) {
+        if (error) {
+            std::rethrow_exception(error);
+        }
     }
-    // Should one fail, the futures not yet collected wait for their threads as they go.
+    if (!done ||
+        !std::all_of(loading.begin(), loading.end(),
+                     [](const std::optional<BookEntries> &book) { return book.has_value(); })) {
+        return std::nullopt;
+    }
     LoadedBooks loaded;
     for (std::size_t book = 0; book < BookCount; ++book) {
-        loaded[book] = loading[book].get();
+        loaded[book] = std::move(*loading[book]);
     }
     return loaded;
 }
@@ -71,10 +92,21 @@ BookEntries WithTextsOnly(BookEntries book)
 
 } // namespace
 
-BookEntries BookRepository::GetBookItems(const BookDescription &book, const EntryReader &readEntry)
+std::optional<BookEntries> BookRepository::GetBookItems(const BookDescription &book,
+                                                        const EntryReader &readEntry,
+                                                        const std::stop_token &stop)
 {
     const QString fileName = QString::fromUtf8(book.indexFile);
-    return WithTextsOnly(BookIndexReader::Read(readEntry(fileName), fileName));
+    QByteArray indexFile = readEntry(fileName);
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
+    // Handed over, not shared: the reader parses the file in place.
+    BookEntries entries = BookIndexReader::Read(std::move(indexFile), fileName);
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
+    return WithTextsOnly(std::move(entries));
 }
 
 const BookSearchIndex &BookRepository::SearchIndex(std::size_t position) const

@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <stop_token>
 
 // The four books, each a list of entries sorted by Reihenfolge, loaded once and never changed,
 // so references to the entries stay valid for the repository's lifetime.
@@ -20,11 +22,22 @@ class BookRepository
 {
 public:
     using EntryReader = std::function<QByteArray(QStringView)>;
+    static constexpr std::size_t BookCount = BookTable::Books.size();
+    // Per book, in the order of BookTable: the entries, and the buffer their texts live in.
+    using LoadedBooks = std::array<BookEntries, BookCount>;
 
     // Loads all four books, reading their index files with readEntry. Throws BookIndexError
     // when an index file is missing or broken. The books load in parallel, each on a thread of
     // its own, so readEntry is called from several threads at once.
     explicit BookRepository(const EntryReader &readEntry);
+    // The books loaded elsewhere (LoadBooks).
+    explicit BookRepository(LoadedBooks loaded);
+
+    // The books as the constructor loads them, in the order of BookTable; throws the error of
+    // the first in that order that failed. Nothing when stop is requested before every book is
+    // loaded: it is looked at between the steps of each book.
+    static std::optional<LoadedBooks> LoadBooks(const EntryReader &readEntry,
+                                                const std::stop_token &stop);
 
     // The book's entries in ascending Reihenfolge; empty for a value that names no book.
     std::span<const QentoItem> Items(GlobalModule::Book book) const;
@@ -41,18 +54,14 @@ public:
     BookTree LoadMatchingBook(GlobalModule::Book book, std::span<const std::size_t> matches) const;
 
 private:
-    static constexpr std::size_t BookCount = BookTable::Books.size();
-    using LoadedBooks = std::array<BookEntries, BookCount>;
-
-    explicit BookRepository(LoadedBooks loaded);
-    // The books in the order of BookTable; throws the error of the first that failed.
-    static LoadedBooks LoadBooks(const EntryReader &readEntry);
-    static BookEntries GetBookItems(const BookDescription &book, const EntryReader &readEntry);
+    // The book's entries; nothing when stop is requested first.
+    static std::optional<BookEntries> GetBookItems(const BookDescription &book,
+                                                   const EntryReader &readEntry,
+                                                   const std::stop_token &stop);
     const BookSearchIndex &SearchIndex(std::size_t position) const;
     const EntryGroups &EntriesById(std::size_t position) const;
 
-    // Per book, in the order of BookTable: the entries, and the buffer their texts live in.
-    std::array<BookEntries, BookCount> books;
+    LoadedBooks books;
     // Lowered search texts, each made on the book's first search: the start need not wait for
     // texts that only a search reads.
     mutable std::array<std::once_flag, BookCount> searchIndexBuilt;

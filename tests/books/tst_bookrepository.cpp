@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 
 using GlobalModule::Book;
 
@@ -77,6 +78,7 @@ private slots:
     void oddIndexFileStillLoads();
     void libraryReadsTheArchiveBesideTheProgram();
     void libraryLoadsInTheBackground();
+    void aStoppedLoadGivesNothing();
 };
 
 void TestBookRepository::readsEveryFieldOfAnEntry()
@@ -319,4 +321,25 @@ void TestBookRepository::libraryLoadsInTheBackground()
 }
 
 QTEST_GUILESS_MAIN(TestBookRepository)
+// Stopped from within the reading of the index files: no book is parsed after that, and the load
+// gives nothing rather than some of the books.
+void TestBookRepository::aStoppedLoadGivesNothing()
+{
+    const IndexFiles files = FourEmptyBooks();
+    const auto read = ReaderOf(files);
+    std::stop_source stop;
+    std::atomic<int> reads = 0;
+    const auto loaded = BookRepository::LoadBooks(
+        [&](QStringView name) {
+            ++reads;
+            stop.request_stop();
+            return read(name);
+        },
+        stop.get_token());
+    QVERIFY(!loaded.has_value());
+    QVERIFY(reads >= 1);
+
+    QVERIFY(BookRepository::LoadBooks(read, {}).has_value());
+}
+
 #include "tst_bookrepository.moc"

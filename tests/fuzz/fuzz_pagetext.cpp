@@ -3,7 +3,6 @@
 // words and none at either end, hold no UIkit marker, soft hyphen or NUL, and both the search that
 // reads the pages and the index made from them must find exactly the pages that the literal
 // search of each page's text finds.
-#include "BookLibrary.h"
 #include "BookPageTexts.h"
 #include "PageText.h"
 #include "PageTextIndexBuilder.h"
@@ -73,20 +72,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Searches read the pages until the index is made, then use the index. One thread: threads
     // add nothing to check here but time.
-    std::vector<QentoItem> entries(pages.size());
+    std::vector<QString> names(pages.size());
     for (std::size_t page = 0; page < pages.size(); ++page) {
-        entries[page].Docid = qint64(page);
+        names[page] = QString::number(page);
     }
     const BookPageTexts::PageReader reader = [&pages](std::span<const QString> names,
                                                       const BookPageTexts::PageContent &take) {
         for (std::size_t name = 0; name < names.size(); ++name) {
-            const auto page = std::size_t(names[name].section(u'_', 0, 0).toULongLong());
+            const auto page = std::size_t(names[name].toULongLong());
             if (!take(name, pages[page])) {
                 return;
             }
         }
     };
-    const BookPageTexts texts(entries, reader,
+    const BookPageTexts texts(std::move(names), reader,
                               [](std::span<const QString> names, const std::stop_token &) {
                                   std::vector<std::size_t> order(names.size());
                                   std::iota(order.begin(), order.end(), 0);
@@ -94,10 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                               });
     Check(texts.Matching(query, 1, {}) == literal);
     PageTextIndexBuilder builder(pages.size(), 1);
-    Check(texts.ReadEach(1, {},
-                         [&builder](unsigned thread, std::size_t page, std::string_view lowered) {
-                             builder.Add(thread, page, lowered);
-                         }));
+    Check(texts
+              .ReadEach(1, {},
+                        [&builder](unsigned thread, std::size_t page, std::string_view lowered) {
+                            builder.Add(thread, page, lowered);
+                        })
+              .has_value());
     const auto index = builder.Build({});
     Check(index.has_value() && index->MatchingPages(query, {}) == literal);
     return 0;

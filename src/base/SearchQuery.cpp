@@ -21,11 +21,9 @@ SearchQuery::SearchQuery(QStringView searchText, Form form)
             words.push_back(std::move(compared));
         }
     }
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        if (words[i].size() > words[keyWord].size()) {
-            keyWord = i;
-        }
-    }
+    std::stable_sort(words.begin(), words.end(), [](const std::string &a, const std::string &b) {
+        return a.size() > b.size();
+    });
 }
 
 bool SearchQuery::Matches(std::string_view lowered) const
@@ -56,7 +54,7 @@ bool SearchQuery::Narrows(const SearchQuery &earlier) const
 // and more; for a single byte its memchr is as fast.
 std::size_t SearchQuery::FindKeyWord(std::string_view lowered, std::size_t from) const
 {
-    const std::string_view word = words[keyWord];
+    const std::string_view word = words.front();
     if (from > lowered.size() || word.size() > lowered.size() - from) {
         return std::string_view::npos;
     }

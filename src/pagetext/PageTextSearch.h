@@ -2,7 +2,6 @@
 
 #include "BookPageTexts.h"
 #include "PageTextIndex.h"
-#include "QentoItem.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -10,14 +9,14 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <stop_token>
 #include <thread>
 #include <vector>
 
 class SearchQuery;
 
-// Searches the text of every entry's page, held in memory only as an index of the pages' words.
+// Searches the text of every page of several books, held in memory only as an index of the
+// pages' words. A book is a list of page names, and its pages are numbered by their place in it.
 // Preparation reads the pages of one book after another on threads of its own, the book asked
 // for first, and makes each book's index as its pages are read, without keeping their text
 // (PageTextIndexBuilder). Searches may come from any thread at any time: a search in a book
@@ -27,15 +26,16 @@ class SearchQuery;
 class PageTextSearch
 {
 public:
-    using PageContent = BookPageTexts::PageContent;
-    using PageReader = BookPageTexts::PageReader;
-    using PageOrder = BookPageTexts::PageOrder;
-    // Per book, in the order given, the indices of its matching entries, ascending.
+    // The names of a book's pages, given its index; called from any thread, each time the book's
+    // pages are read, so that the names are not held meanwhile.
+    using PageNames = std::function<std::vector<QString>(std::size_t book)>;
+    // Per book, in the order given, the indices of its matching pages, ascending.
     using Result = std::vector<std::vector<std::size_t>>;
 
-    // The entries must outlive this object.
-    PageTextSearch(std::vector<std::span<const QentoItem>> entriesOfBooks, PageReader reader,
-                   PageOrder order,
+    // Books 0 to books - 1, their pages named by names and read with reader in the order
+    // that order gives.
+    PageTextSearch(std::size_t books, PageNames names, BookPageTexts::PageReader reader,
+                   BookPageTexts::PageOrder order,
                    unsigned threadCount = std::max(std::thread::hardware_concurrency(), 1U));
     // Stops a preparation still running and waits for it, which stops within a page.
     ~PageTextSearch() = default;
@@ -56,8 +56,8 @@ public:
     // Whether the index of book is made, so that a search in it takes milliseconds.
     bool IsReady(std::size_t book) const;
 
-    // The entries of book, ascending, whose page text holds every word of query, with the words,
-    // case folding and rule of the name search; an entry whose page is missing or empty matches
+    // The pages of book, ascending, whose text holds every word of query, with the words, case
+    // folding and rule of the name search; a page that is missing or empty matches
     // nothing. Starts preparation if need be, with this book first. Nothing when stop is
     // requested first.
     std::optional<std::vector<std::size_t>> MatchingIn(std::size_t book, const SearchQuery &query,
@@ -76,9 +76,10 @@ private:
     // Holds preparation back while searches read pages: both want every core.
     void WaitForSearches(const std::stop_token &stop);
 
-    std::vector<std::span<const QentoItem>> books;
-    PageReader readPages;
-    PageOrder orderPages;
+    std::size_t bookCount;
+    PageNames namesOf;
+    BookPageTexts::PageReader readPages;
+    BookPageTexts::PageOrder orderPages;
     unsigned threads;
 
     mutable std::mutex lock;

@@ -6,10 +6,10 @@
 #include <QScopeGuard>
 #include <numeric>
 
-PageTextSearch::PageTextSearch(std::vector<std::span<const QentoItem>> entriesOfBooks,
-                               PageReader reader, PageOrder order, unsigned threadCount)
-    : books(std::move(entriesOfBooks)), readPages(std::move(reader)), orderPages(std::move(order)),
-      threads(threadCount), indexed(books.size(), false), indexes(books.size())
+PageTextSearch::PageTextSearch(std::size_t books, PageNames names, BookPageTexts::PageReader reader,
+                               BookPageTexts::PageOrder order, unsigned threadCount)
+    : bookCount(books), namesOf(std::move(names)), readPages(std::move(reader)),
+      orderPages(std::move(order)), threads(threadCount), indexed(books, false), indexes(books)
 {}
 
 void PageTextSearch::Prepare(std::size_t firstBook, std::function<void()> whenReady)
@@ -33,12 +33,14 @@ void PageTextSearch::WaitForSearches(const std::stop_token &stop)
 
 std::optional<PageTextIndex> PageTextSearch::IndexOf(std::size_t book, const std::stop_token &stop)
 {
-    const BookPageTexts pages(books[book], readPages, orderPages, stop);
-    PageTextIndexBuilder builder(books[book].size(), threads);
+    std::vector<QString> names = namesOf(book);
+    const std::size_t pageCount = names.size();
+    const BookPageTexts pages(std::move(names), readPages, orderPages, stop);
+    PageTextIndexBuilder builder(pageCount, threads);
     if (!pages.ReadEach(
             threads, stop,
-            [&builder](unsigned thread, std::size_t entry, std::string_view lowered) {
-                builder.Add(thread, entry, lowered);
+            [&builder](unsigned thread, std::size_t page, std::string_view lowered) {
+                builder.Add(thread, page, lowered);
             },
             [this, &stop] { WaitForSearches(stop); })) {
         return std::nullopt;
@@ -49,9 +51,9 @@ std::optional<PageTextIndex> PageTextSearch::IndexOf(std::size_t book, const std
 void PageTextSearch::RunPreparation(std::size_t firstBook, const std::stop_token &stop,
                                     const std::function<void()> &whenReady)
 {
-    std::vector<std::size_t> bookOrder(books.size());
+    std::vector<std::size_t> bookOrder(bookCount);
     std::iota(bookOrder.begin(), bookOrder.end(), 0);
-    if (firstBook < books.size()) {
+    if (firstBook < bookCount) {
         std::rotate(bookOrder.begin(), bookOrder.begin() + std::ptrdiff_t(firstBook),
                     bookOrder.end());
     }
@@ -89,7 +91,7 @@ bool PageTextSearch::IsReady(std::size_t book) const
 std::optional<std::vector<std::size_t>>
 PageTextSearch::MatchingIn(std::size_t book, const SearchQuery &query, const std::stop_token &stop)
 {
-    if (book >= books.size()) {
+    if (book >= bookCount) {
         return std::vector<std::size_t>();
     }
     Prepare(book);
@@ -110,19 +112,19 @@ PageTextSearch::MatchingIn(std::size_t book, const SearchQuery &query, const std
         }
         searchesDone.notify_all();
     });
-    return BookPageTexts(books[book], readPages, orderPages, stop).Matching(query, threads, stop);
+    return BookPageTexts(namesOf(book), readPages, orderPages, stop).Matching(query, threads, stop);
 }
 
 std::optional<PageTextSearch::Result> PageTextSearch::Matching(const SearchQuery &query,
                                                                const std::stop_token &stop)
 {
     Result result;
-    for (std::size_t book = 0; book < books.size(); ++book) {
-        std::optional<std::vector<std::size_t>> entries = MatchingIn(book, query, stop);
-        if (!entries) {
+    for (std::size_t book = 0; book < bookCount; ++book) {
+        std::optional<std::vector<std::size_t>> pages = MatchingIn(book, query, stop);
+        if (!pages) {
             return std::nullopt;
         }
-        result.push_back(std::move(*entries));
+        result.push_back(std::move(*pages));
     }
     return result;
 }

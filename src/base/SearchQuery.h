@@ -29,7 +29,9 @@ public:
 
     // Whether the search text was empty, which no text matches.
     bool IsEmpty() const { return empty; }
-    // The lowered (or folded) non-empty words, each of which a matching text contains.
+    // The lowered (or folded) non-empty words, each of which a matching text contains, the
+    // longest first: the rarest most likely, so that a search looks for the others in few texts
+    // only. Words of one length keep the order they were typed in.
     const std::vector<std::string> &Words() const { return words; }
 
     // Whether there is a word that every matching text must contain (false for a text of
@@ -38,13 +40,12 @@ public:
     // Where the longest word, the rarest one most likely, next occurs in lowered from
     // position from on, or std::string_view::npos. Only with HasKeyWord().
     std::size_t FindKeyWord(std::string_view lowered, std::size_t from) const;
-    std::size_t KeyWordSize() const { return words[keyWord].size(); }
+    std::size_t KeyWordSize() const { return words.front().size(); }
     // That word, lowered (or folded), in UTF-8. Only with HasKeyWord().
-    const std::string &KeyWord() const { return words[keyWord]; }
+    const std::string &KeyWord() const { return words.front(); }
 
 private:
     Form wordForm;
     bool empty = true;
     std::vector<std::string> words;
-    std::size_t keyWord = 0;
 };

@@ -37,10 +37,10 @@ using PageOfName = std::function<QByteArray(QStringView name)>;
 
 // Reads the pages asked for one by one through readPage, the last first: the order is the
 // reader's to choose.
-PageTextSearch::PageReader OneByOne(PageOfName readPage)
+BookPageTexts::PageReader OneByOne(PageOfName readPage)
 {
     return [readPage = std::move(readPage)](std::span<const QString> names,
-                                            const PageTextSearch::PageContent &take) {
+                                            const BookPageTexts::PageContent &take) {
         for (std::size_t index = names.size(); index-- > 0;) {
             if (!take(index, readPage(names[index]))) {
                 return;
@@ -69,8 +69,16 @@ struct Library
     {
         return [this](QStringView name) { return pages.value(name.toString()); };
     }
-    PageTextSearch::PageReader Reader() const { return OneByOne(PageReader()); }
+    BookPageTexts::PageReader Reader() const { return OneByOne(PageReader()); }
 };
+
+// The names of the pages of books given as their entries, as the library names them.
+PageTextSearch::PageNames NamesOf(std::vector<std::span<const QentoItem>> books)
+{
+    return [books = std::move(books)](std::size_t book) {
+        return BookLibrary::PageNames(books[book]);
+    };
+}
 
 // Page text is searched with its words folded as the text is.
 SearchQuery PageQuery(QStringView searchText)
@@ -293,7 +301,8 @@ void TestPageTextSearch::findsEntriesByTheirPageText()
 {
     QFETCH(QString, searchText);
     QFETCH(Result, expected);
-    PageTextSearch search(Pages().Books(), Pages().Reader(), Shuffled);
+    PageTextSearch search(Pages().Books().size(), NamesOf(Pages().Books()), Pages().Reader(),
+                          Shuffled);
     const auto result = search.Matching(PageQuery(searchText), {});
     QVERIFY(result.has_value());
     QCOMPARE(*result, expected);
@@ -319,7 +328,7 @@ void TestPageTextSearch::anyOrderOfReadingGivesTheSameResult()
 {
     QFETCH(std::vector<std::size_t>, order);
     PageTextSearch search(
-        Pages().Books(), Pages().Reader(),
+        Pages().Books().size(), NamesOf(Pages().Books()), Pages().Reader(),
         [&order](std::span<const QString>, const std::stop_token &) { return order; });
     const auto result = search.Matching(PageQuery(u"leber"), {});
     QVERIFY(result.has_value());
@@ -333,7 +342,8 @@ void TestPageTextSearch::waitsForPreparation()
     std::latch release(1);
     std::mutex readLock;
     QHash<QString, int> timesRead;
-    PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
+    PageTextSearch search(Pages().Books().size(), NamesOf(Pages().Books()),
+                          OneByOne([&](QStringView name) {
                               release.wait();
                               {
                                   const std::lock_guard locker(readLock);
@@ -373,7 +383,8 @@ void TestPageTextSearch::waitsForPreparation()
 
 void TestPageTextSearch::aStoppedSearchGivesNothing()
 {
-    PageTextSearch search(Pages().Books(), Pages().Reader(), Shuffled);
+    PageTextSearch search(Pages().Books().size(), NamesOf(Pages().Books()), Pages().Reader(),
+                          Shuffled);
     QVERIFY(search.Matching(PageQuery(u"leber"), {}).has_value());
     std::stop_source stop;
     stop.request_stop();
@@ -384,7 +395,8 @@ void TestPageTextSearch::aNewSearchReplacesARunningOne()
 {
     // The first search reads pages that are held back until it is stopped.
     std::latch release(1);
-    PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
+    PageTextSearch search(Pages().Books().size(), NamesOf(Pages().Books()),
+                          OneByOne([&](QStringView name) {
                               release.wait();
                               return Pages().PageReader()(name);
                           }),
@@ -448,8 +460,8 @@ void TestPageTextSearch::matchesTheLiteralSearchOnAGeneratedArchive()
     }
     // The search reads the pages in bulk, the literal way one by one.
     PageTextSearch search(
-        books,
-        [&archive](std::span<const QString> names, const PageTextSearch::PageContent &take) {
+        books.size(), NamesOf(books),
+        [&archive](std::span<const QString> names, const BookPageTexts::PageContent &take) {
             archive.ReadEach(names, take);
         },
         [&archive](std::span<const QString> names, const std::stop_token &stop) {
@@ -481,7 +493,8 @@ void TestPageTextSearch::matchesTheLiteralSearchOnRandomPages()
         searches << RandomSearch(texts, random);
     }
     // Three threads, with hardly more pages than one run of them.
-    PageTextSearch search(library.Books(), library.Reader(), Shuffled, 3);
+    PageTextSearch search(library.Books().size(), NamesOf(library.Books()), library.Reader(),
+                          Shuffled, 3);
     CompareWithLiteral(search, library.Books(), library.PageReader(), searches);
 }
 
@@ -501,9 +514,9 @@ void TestPageTextSearch::textAndIndexEachMatchTheLiteralSearch()
         }
     }
     const std::span<const QentoItem> entries = library.books[0];
-    const PageTextSearch::PageReader reader = library.Reader();
+    const BookPageTexts::PageReader reader = library.Reader();
     // Read in an order of the reader's own, by three threads.
-    const BookPageTexts texts(entries, reader, Shuffled);
+    const BookPageTexts texts(BookLibrary::PageNames(entries), reader, Shuffled);
     PageTextIndexBuilder builder(pages.size(), 3);
     QVERIFY(texts.ReadEach(3, {},
                            [&builder](unsigned thread, std::size_t page, std::string_view lowered) {
@@ -512,7 +525,7 @@ void TestPageTextSearch::textAndIndexEachMatchTheLiteralSearch()
     const auto index = builder.Build({});
     QVERIFY(index.has_value());
     // A book's pages are a part of all pages.
-    const BookPageTexts part(entries.subspan(100, 300), reader, Shuffled);
+    const BookPageTexts part(BookLibrary::PageNames(entries.subspan(100, 300)), reader, Shuffled);
 
     const std::vector<std::string> lowered = LoweredTexts(pages);
     QStringList searches{QStringLiteral("leber"), QStringLiteral("LEBER qi"), QStringLiteral("ä"),
@@ -554,7 +567,8 @@ void TestPageTextSearch::theBookSearchedIsReadFirst()
         firstBook.insert(BookLibrary::PageName(entry.Docid));
     }
     std::latch release(1);
-    PageTextSearch search(Pages().Books(), OneByOne([&](QStringView name) {
+    PageTextSearch search(Pages().Books().size(), NamesOf(Pages().Books()),
+                          OneByOne([&](QStringView name) {
                               if (firstBook.contains(name.toString())) {
                                   release.wait();
                               }
