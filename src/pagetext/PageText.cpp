@@ -2,6 +2,7 @@
 
 #include "NamedCharacterReferences.h"
 #include "TextCase.h"
+#include "UikitMarkers.h"
 
 #include <algorithm>
 #include <array>
@@ -42,10 +43,7 @@ ByteKind KindOf(char byte)
     return Kinds[static_cast<unsigned char>(byte)];
 }
 
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
+using TextCase::AsciiLower;
 
 bool IsAsciiLetter(char c)
 {
@@ -183,15 +181,7 @@ bool IsHtmlBlank(char32_t codePoint)
 // Case-insensitive for ASCII letters; lowerText is lower case.
 bool StartsWithLowered(const char *at, const char *end, std::string_view lowerText)
 {
-    if (std::size_t(end - at) < lowerText.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < lowerText.size(); ++i) {
-        if (AsciiLower(at[i]) != lowerText[i]) {
-            return false;
-        }
-    }
-    return true;
+    return TextCase::StartsWithAsciiLowered(std::string_view(at, std::size_t(end - at)), lowerText);
 }
 
 const char *Find(const char *from, const char *end, char byte)
@@ -329,9 +319,6 @@ const char *CommentEnd(const char *from, const char *end)
     }
     return end;
 }
-
-// The markers in a stored page that the page shown replaces by the UIkit libraries.
-constexpr std::array<std::string_view, 3> Markers{"{uikitjs}", "{uikitcss}", "{uikiticons}"};
 
 // Writes the lowered text of one page into a buffer that it grows as needed.
 class Extraction
@@ -664,11 +651,12 @@ std::size_t RemoveMarkers(char *text, std::size_t size)
             break;
         }
         const auto *const marker =
-            std::find_if(Markers.begin(), Markers.end(), [read, end](std::string_view candidate) {
-                return std::size_t(end - read) >= candidate.size() &&
-                       std::string_view(read, candidate.size()) == candidate;
-            });
-        if (marker == Markers.end()) {
+            std::find_if(UikitMarkers::All.begin(), UikitMarkers::All.end(),
+                         [read, end](std::string_view candidate) {
+                             return std::size_t(end - read) >= candidate.size() &&
+                                    std::string_view(read, candidate.size()) == candidate;
+                         });
+        if (marker == UikitMarkers::All.end()) {
             *write++ = *read++;
             continue;
         }
