@@ -38,14 +38,21 @@ void TestTextCase::lowersEachCharacterOnItsOwn_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("ascii") << "Leber-Qi XYZ 09" << "leber-qi xyz 09";
-    QTest::newRow("umlauts and capital sharp s") << "ÄÖÜ \u1E9E ß" << "äöü ß ß";
-    QTest::newRow("greek") << "\u0391\u0392\u0393-Carotin" << "\u03B1\u03B2\u03B3-carotin";
-    QTest::newRow("pinyin capitals keep their marks") << "SH\u0112NG" << "sh\u0113ng";
+    QTest::newRow("ascii") << "Leber-Qi XYZ 09"
+                           << "leber-qi xyz 09";
+    QTest::newRow("umlauts and capital sharp s") << "ÄÖÜ \u1E9E ß"
+                                                 << "äöü ß ß";
+    QTest::newRow("greek") << "\u0391\u0392\u0393-Carotin"
+                           << "\u03B1\u03B2\u03B3-carotin";
+    QTest::newRow("pinyin capitals keep their marks") << "SH\u0112NG"
+                                                      << "sh\u0113ng";
     // Full lowering would make two code points of the dotted capital I; it stays as it is.
-    QTest::newRow("dotted capital i stays one character") << "\u0130" << "\u0130";
-    QTest::newRow("beyond the basic plane") << "\U00010400\U0001F600" << "\U00010428\U0001F600";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("dotted capital i stays one character") << "\u0130"
+                                                          << "\u0130";
+    QTest::newRow("beyond the basic plane") << "\U00010400\U0001F600"
+                                            << "\U00010428\U0001F600";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 // UTF-16 and UTF-8 forms of one text lower to the same bytes, character for character.
@@ -71,11 +78,13 @@ void TestTextCase::malformedUtf8BecomesReplacementCharacters_data()
     QTest::newRow("stray continuation") << QByteArray("a\x80Z") << "a\uFFFDz";
     QTest::newRow("invalid lead") << QByteArray("\xFF") << "\uFFFD";
     QTest::newRow("cut off at the end") << QByteArray("A\xC3") << "a\uFFFD";
-    QTest::newRow("cut off before ascii") << QByteArray("\xE2\x82" "B") << "\uFFFD\uFFFDb";
+    QTest::newRow("cut off before ascii") << QByteArray("\xE2\x82"
+                                                        "B")
+                                          << "\uFFFD\uFFFDb";
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << "\uFFFD\uFFFD";
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << "\uFFFD\uFFFD\uFFFD";
-    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
-                                     << "\uFFFD\uFFFD\uFFFD\uFFFD";
+    QTest::newRow("beyond U+10FFFF")
+        << QByteArray("\xF4\x90\x80\x80") << "\uFFFD\uFFFD\uFFFD\uFFFD";
     QTest::newRow("valid after invalid") << QByteArray("\xFF\xC3\x84") << "\uFFFD\u00E4";
 }
 
@@ -91,15 +100,20 @@ void TestTextCase::foldsToneMarksAndSoftHyphens_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("four tones of a") << "\u0101\u00E1\u01CE\u00E0" << "aaaa";
+    QTest::newRow("four tones of a") << "\u0101\u00E1\u01CE\u00E0"
+                                     << "aaaa";
     QTest::newRow("capitals") << "SH\u0112NG JI\u0100NG D\u0100NG GU\u012A"
                               << "sheng jiang dang gui";
     QTest::newRow("o and u") << "\u014D\u00F3\u01D2\u00F2 \u016B\u00FA\u01D4\u00F9"
                              << "oooo uuuu";
-    QTest::newRow("u with diaeresis and tone") << "\u01D6\u01D8\u01DA\u01DC\u01D5" << "üüüüü";
-    QTest::newRow("umlauts and sharp s stay") << "Ä ö Ü ß" << "ä ö ü ß";
-    QTest::newRow("other accents stay") << "\u00E2\u00EA\u00E7\u00F1" << "\u00E2\u00EA\u00E7\u00F1";
-    QTest::newRow("soft hyphens vanish") << "Leber\u00ADblut\u00ADmangel" << "leberblutmangel";
+    QTest::newRow("u with diaeresis and tone") << "\u01D6\u01D8\u01DA\u01DC\u01D5"
+                                               << "üüüüü";
+    QTest::newRow("umlauts and sharp s stay") << "Ä ö Ü ß"
+                                              << "ä ö ü ß";
+    QTest::newRow("other accents stay") << "\u00E2\u00EA\u00E7\u00F1"
+                                        << "\u00E2\u00EA\u00E7\u00F1";
+    QTest::newRow("soft hyphens vanish") << "Leber\u00ADblut\u00ADmangel"
+                                         << "leberblutmangel";
 }
 
 // Folding is lowering plus the tone marks and soft hyphens, from either form of the text.
