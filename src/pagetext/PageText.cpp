@@ -518,7 +518,9 @@ private:
         if (size > LongestElementName) {
             return {{}, nameEnd};
         }
-        std::transform(from, nameEnd, name.begin(), AsciiLower);
+        for (std::size_t i = 0; i < size; ++i) {
+            name[i] = AsciiLower(from[i]);
+        }
         return {{name.data(), size}, nameEnd};
     }
 
