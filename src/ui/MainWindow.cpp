@@ -13,10 +13,10 @@
 #include "PageCompleter.h"
 #include "PagePrinter.h"
 #include "PageSchemes.h"
+#include "PageTextSearchControl.h"
 #include "PageZoom.h"
 #include "QentoToolbar.h"
 #include "SearchField.h"
-#include "SearchQuery.h"
 #include "TreeRowDelegate.h"
 
 #include <QAction>
@@ -30,11 +30,9 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
-#include <QtConcurrent/QtConcurrentRun>
 #include <stdexcept>
 
 using GlobalModule::Book;
@@ -56,7 +54,7 @@ const QColor bandColor(0xFF, 0x80, 0x00);
 
 } // namespace
 
-MainWindow::MainWindow(const BookLibrary &books, QWidget *parent)
+MainWindow::MainWindow(BookLibrary &books, QWidget *parent)
     : QMainWindow(parent), library(books), menus(new MainMenuBar(this))
 {
     setWindowTitle(QStringLiteral("Orlenta Student"));
@@ -78,12 +76,6 @@ MainWindow::MainWindow(const BookLibrary &books, QWidget *parent)
     } else {
         connect(&library, &BookLibrary::BooksReady, this, GuardedSlot(this, &MainWindow::Open));
     }
-}
-
-MainWindow::~MainWindow()
-{
-    pageTextStop.request_stop();
-    pageTextSearching.waitForFinished();
 }
 
 void MainWindow::CreateControls()
@@ -109,11 +101,9 @@ void MainWindow::CreateControls()
     SearchControl1->setAccessibleName(QStringLiteral("Suche"));
     connect(SearchControl1, &SearchField::Search, this,
             GuardedSlot(this, &MainWindow::SearchControl1_Search));
-    searchBusy = new QProgressBar(Rectangle1);
-    searchBusy->setObjectName(QStringLiteral("SearchBusy"));
-    searchBusy->setRange(0, 0);
-    searchBusy->setTextVisible(false);
-    searchBusy->hide();
+    pageTextSearch = new PageTextSearchControl(
+        library, *Rectangle1, [this] { return CurrentBook(); },
+        [this](BookTree matches) { treeModel->SetTree(std::move(matches)); });
     AddPageTextToggle();
 
     ButtonCanvas = new QentoToolbar(Rectangle1);
@@ -138,7 +128,7 @@ void MainWindow::CreateControls()
     TreeView1->setPalette(treePalette);
     treeModel = new BookTreeModel(this);
     TreeView1->setModel(treeModel);
-    TreeView1->viewport()->installEventFilter(this);
+    pageTextSearch->PrepareAfterFirstPaintOf(*TreeView1->viewport());
     // Every load replaces all nodes with a model reset; the book is always shown expanded.
     connect(treeModel, &QAbstractItemModel::modelReset, TreeView1, &QTreeView::expandAll);
     connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -164,7 +154,7 @@ void MainWindow::LayOutControls()
 {
     Rectangle1->setFixedHeight(bandHeight);
     SearchControl1->setGeometry(searchFieldGeometry);
-    searchBusy->setGeometry(searchBusyGeometry);
+    pageTextSearch->BusyBar().setGeometry(searchBusyGeometry);
 
     auto *layout = new QVBoxLayout(centralWidget());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -173,22 +163,28 @@ void MainWindow::LayOutControls()
     layout->addWidget(WindowSplitter1, 1);
 }
 
+// The toolbar starts on the first book, "Arzneimittel".
 void MainWindow::Open()
 {
-    currentBook = Book::Arzneimittel;
     LoadBook();
+}
+
+Book MainWindow::CurrentBook() const
+{
+    return ButtonCanvas->CurrentBook();
 }
 
 void MainWindow::LoadBook()
 {
-    const std::optional<std::size_t> position = BookTable::PositionOf(currentBook);
+    const Book book = CurrentBook();
+    const std::optional<std::size_t> position = BookTable::PositionOf(book);
     if (!position) {
-        treeModel->SetTree(library.Books().LoadBook(currentBook));
+        treeModel->SetTree(library.Books().LoadBook(book));
         return;
     }
     std::shared_ptr<const BookTree> &whole = wholeBooks.at(*position);
     if (!whole) {
-        whole = std::make_shared<const BookTree>(library.Books().LoadBook(currentBook));
+        whole = std::make_shared<const BookTree>(library.Books().LoadBook(book));
     }
     treeModel->SetTree(whole);
 }
@@ -212,22 +208,14 @@ void MainWindow::WindowSplitter1_Open()
 void MainWindow::SearchControl1_Search()
 {
     const QString text = SearchControl1->text();
-    EndPageTextSearch();
+    pageTextSearch->End();
     if (!text.isEmpty() && menus->Edit().searchPageText->isChecked()) {
-        SearchPageTexts(text);
+        pageTextSearch->Search(CurrentBook(), text);
     } else if (text.isEmpty()) {
         LoadBook();
     } else {
-        treeModel->SetTree(library.Books().LoadFilteredBook(currentBook, text));
+        treeModel->SetTree(library.Books().LoadFilteredBook(CurrentBook(), text));
     }
-}
-
-// A search of the pages' text still running is stopped, and its word no longer highlighted.
-void MainWindow::EndPageTextSearch()
-{
-    pageTextStop.request_stop();
-    searchBusy->hide();
-    pageTextWord.clear();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -235,22 +223,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == Rectangle1 && event->type() == QEvent::Resize) {
         ButtonCanvas->move(Rectangle1->width() - toolbarRightMargin - ButtonCanvas->width(),
                            toolbarTop);
-    } else if (watched == TreeView1->viewport() && event->type() == QEvent::Paint &&
-               library.IsReady()) {
-        // Once the book shows, the pages' text is prepared in the background, the shown book's
-        // first, so that the first search of it is quick, without delaying the first paint.
-        TreeView1->viewport()->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            Guarded([this] { library.PageTexts().Prepare(CurrentBookPosition()); });
-        });
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::ButtonCanvas_BookChanged(Book book)
+// The toolbar holds the book chosen.
+void MainWindow::ButtonCanvas_BookChanged(Book /*book*/)
 {
-    EndPageTextSearch();
-    currentBook = book;
+    pageTextSearch->End();
     LoadBook();
 }
 
@@ -293,8 +273,8 @@ void MainWindow::TreeView1_Reselected(const QModelIndex &index)
 // A page found by its text shows where: the find bar highlights the longest searched word.
 void MainWindow::ShowEntryPage(qint64 docid)
 {
-    if (!pageTextWord.isEmpty()) {
-        findBar->ShowForNextPage(pageTextWord);
+    if (!pageTextSearch->MatchedWord().isEmpty()) {
+        findBar->ShowForNextPage(pageTextSearch->MatchedWord());
     }
     LoadPage(docid);
 }
@@ -435,45 +415,4 @@ void MainWindow::AddPageTextToggle()
             }
         });
     });
-    connect(&pageTextSearching, &QFutureWatcherBase::finished, this,
-            GuardedSlot(this, &MainWindow::PageTextSearchFinished));
-}
-
-// Off the GUI thread, the tree of the matches included: the first search waits for the pages to
-// be read, later ones take milliseconds. The tree shows the result of the newest search only.
-void MainWindow::SearchPageTexts(const QString &text)
-{
-    PageTextSearch &search = library.PageTexts();
-    const std::size_t position = CurrentBookPosition();
-    searchBusy->setVisible(!search.IsReady(position));
-    pageTextStop = std::stop_source();
-    SearchQuery query(text, SearchQuery::Form::Folded);
-    searchedWord = query.HasKeyWord() ? QString::fromStdString(query.KeyWord()) : QString();
-    pageTextSearching.setFuture(QtConcurrent::run(
-        [&search, &books = library.Books(), book = currentBook, position, query = std::move(query),
-         stop = pageTextStop.get_token()]() -> std::optional<BookTree> {
-            const std::optional<std::vector<std::size_t>> matches =
-                search.MatchingIn(position, query, stop);
-            if (!matches) {
-                return std::nullopt;
-            }
-            return books.LoadMatchingBook(book, *matches);
-        }));
-}
-
-std::size_t MainWindow::CurrentBookPosition() const
-{
-    return BookTable::PositionOf(currentBook).value_or(0);
-}
-
-void MainWindow::PageTextSearchFinished()
-{
-    std::optional<BookTree> matching = pageTextSearching.result();
-    // A stopped search answers nothing; the newer one that stopped it fills the tree.
-    if (!matching || pageTextStop.stop_requested()) {
-        return;
-    }
-    searchBusy->hide();
-    pageTextWord = searchedWord;
-    treeModel->SetTree(std::move(*matching));
 }

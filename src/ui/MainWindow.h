@@ -4,21 +4,19 @@
 #include "BookTree.h"
 #include "GlobalModule.h"
 
-#include <QFutureWatcher>
 #include <QMainWindow>
 #include <array>
 #include <memory>
 #include <optional>
-#include <stop_token>
 
 class BookLibrary;
-class QProgressBar;
 class BookTreeModel;
 class FindBar;
 class MainMenuBar;
 class FilledRectangle;
 class HtmlView;
 class PagePrinter;
+class PageTextSearchControl;
 class PageZoom;
 class QentoToolbar;
 class QSplitter;
@@ -33,9 +31,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(const BookLibrary &books, QWidget *parent = nullptr);
-    // Stops a search of the pages' text and waits for it: it reads the library's search.
-    ~MainWindow() override;
+    explicit MainWindow(BookLibrary &books, QWidget *parent = nullptr);
+    ~MainWindow() override = default;
 
     MainWindow(const MainWindow &) = delete;
     MainWindow &operator=(const MainWindow &) = delete;
@@ -43,7 +40,8 @@ public:
     MainWindow &operator=(MainWindow &&) = delete;
 
     MainMenuBar &Menus() const { return *menus; }
-    GlobalModule::Book CurrentBook() const { return currentBook; }
+    // The book the toolbar shows, which the tree shows too.
+    GlobalModule::Book CurrentBook() const;
 
     // Fills the tree with the whole current book.
     void LoadBook();
@@ -74,13 +72,8 @@ private:
     void FocusSearchField();
     void ShowEntryPage(qint64 docid);
     void AddPageTextToggle();
-    void EndPageTextSearch();
-    void SearchPageTexts(const QString &text);
-    void PageTextSearchFinished();
-    // The shown book's place among the books of the library.
-    std::size_t CurrentBookPosition() const;
 
-    const BookLibrary &library;
+    BookLibrary &library;
     MainMenuBar *menus = nullptr;
     HtmlView *PageView = nullptr;
     FilledRectangle *Rectangle1 = nullptr;
@@ -94,16 +87,8 @@ private:
     PagePrinter *pagePrinter = nullptr;
     // The entry whose page the view shows; none while it shows a page reached by a web link.
     std::optional<qint64> shownDocid;
-    QProgressBar *searchBusy = nullptr;
-    // The search of the pages' text that runs; a newer one stops it.
-    std::stop_source pageTextStop;
-    QFutureWatcher<std::optional<BookTree>> pageTextSearching;
-    // The longest word of the search that runs, and of the one whose matches the tree shows;
-    // empty when it shows no such matches.
-    QString searchedWord;
-    QString pageTextWord;
+    PageTextSearchControl *pageTextSearch = nullptr;
     // Each book's whole tree once built: it never changes, and an empty search or a switch of
     // books shows it again.
     std::array<std::shared_ptr<const BookTree>, BookTable::Books.size()> wholeBooks;
-    GlobalModule::Book currentBook = GlobalModule::Book::Arzneimittel;
 };

@@ -1,0 +1,99 @@
+#include "PageTextSearchControl.h"
+
+#include "BookLibrary.h"
+#include "BookTable.h"
+#include "LastResort.h"
+#include "SearchQuery.h"
+
+#include <QEvent>
+#include <QProgressBar>
+#include <QTimer>
+#include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+std::size_t PositionOf(GlobalModule::Book book)
+{
+    return BookTable::PositionOf(book).value_or(0);
+}
+
+} // namespace
+
+PageTextSearchControl::PageTextSearchControl(BookLibrary &library, QWidget &band,
+                                             ShownBook shownBook, ShowMatches showMatches)
+    : QObject(&band), library(library), shownBook(std::move(shownBook)),
+      showMatches(std::move(showMatches)), busy(new QProgressBar(&band))
+{
+    busy->setObjectName(QStringLiteral("SearchBusy"));
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->hide();
+    connect(&searching, &QFutureWatcherBase::finished, this,
+            GuardedSlot(this, &PageTextSearchControl::Finished));
+}
+
+PageTextSearchControl::~PageTextSearchControl()
+{
+    stop.request_stop();
+    searching.waitForFinished();
+}
+
+void PageTextSearchControl::PrepareAfterFirstPaintOf(QWidget &painted)
+{
+    firstPainted = &painted;
+    painted.installEventFilter(this);
+}
+
+bool PageTextSearchControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == firstPainted && event->type() == QEvent::Paint && library.IsReady()) {
+        firstPainted->removeEventFilter(this);
+        // Once this paint is done, so that it is not delayed.
+        QTimer::singleShot(0, this, [this] {
+            Guarded([this] { library.PageTexts().Prepare(PositionOf(shownBook())); });
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// The first search waits for the pages to be read, later ones take milliseconds; the tree of the
+// matches is built off the GUI thread too.
+void PageTextSearchControl::Search(GlobalModule::Book book, const QString &text)
+{
+    PageTextSearch &search = library.PageTexts();
+    const std::size_t position = PositionOf(book);
+    busy->setVisible(!search.IsReady(position));
+    stop = std::stop_source();
+    SearchQuery query(text, SearchQuery::Form::Folded);
+    searchedWord = query.HasKeyWord() ? QString::fromStdString(query.KeyWord()) : QString();
+    searching.setFuture(QtConcurrent::run([&search, &books = library.Books(), book, position,
+                                           query = std::move(query),
+                                           token = stop.get_token()]() -> std::optional<BookTree> {
+        const std::optional<std::vector<std::size_t>> matches =
+            search.MatchingIn(position, query, token);
+        if (!matches) {
+            return std::nullopt;
+        }
+        return books.LoadMatchingBook(book, *matches);
+    }));
+}
+
+void PageTextSearchControl::End()
+{
+    stop.request_stop();
+    busy->hide();
+    matchedWord.clear();
+}
+
+void PageTextSearchControl::Finished()
+{
+    std::optional<BookTree> matching = searching.result();
+    // A stopped search answers nothing; the newer one that stopped it fills the tree.
+    if (!matching || stop.stop_requested()) {
+        return;
+    }
+    busy->hide();
+    matchedWord = searchedWord;
+    showMatches(std::move(*matching));
+}
