@@ -102,7 +102,7 @@ void Report(const char *what, qint64 value)
 }
 
 // Whether the page-text search is still being prepared: it holds nothing until it is done.
-bool Preparing(const App &app)
+bool Preparing(App &app)
 {
     return app.Library().PageTexts().HeldBytes() == 0;
 }

@@ -57,7 +57,7 @@ std::unique_ptr<BookLibrary> LoadedLibrary(const QString &path)
 
 } // namespace
 
-const BookLibrary &Library()
+BookLibrary &Library()
 {
     auto &library = TheLibrary();
     if (!library) {

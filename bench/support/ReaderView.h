@@ -10,7 +10,7 @@ class HtmlView;
 class MainWindow;
 
 // The books of the archive beside the executable, loaded on first use.
-const BookLibrary &Library();
+BookLibrary &Library();
 // The reader's window for benchmarks that load pages in the real view, with those books.
 MainWindow &Window();
 HtmlView &View();

@@ -40,7 +40,7 @@ public:
 
     // The window; null before the start sequence has made it.
     MainWindow *Window() const { return window.get(); }
-    const BookLibrary &Library() const { return library; }
+    BookLibrary &Library() { return library; }
 
 private:
     void Open();

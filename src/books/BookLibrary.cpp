@@ -30,12 +30,12 @@ QString BookLibrary::ProgramArchivePath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qento.zip"));
 }
 
-QByteArray BookLibrary::GetFile(QStringView name) const
+QByteArray BookLibrary::GetFile(QStringView name)
 {
     return archive.GetFile(name);
 }
 
-QByteArray BookLibrary::GetPage(qint64 docid) const
+QByteArray BookLibrary::GetPage(qint64 docid)
 {
     return GetFile(PageName(docid));
 }
@@ -124,7 +124,7 @@ const BookRepository &BookLibrary::Books() const
     return *books;
 }
 
-PageTextSearch &BookLibrary::PageTexts() const
+PageTextSearch &BookLibrary::PageTexts()
 {
     if (!pageTexts) {
         throw std::logic_error("The books have not been loaded yet");

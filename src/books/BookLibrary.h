@@ -36,10 +36,11 @@ public:
     static QString ProgramArchivePath();
 
     // The entry of the archive with this name (letter case ignored), or empty when the archive
-    // or the entry cannot be read. Never throws; safe on any thread.
-    QByteArray GetFile(QStringView name) const;
+    // or the entry cannot be read. Never throws; safe on any thread. Not const: a read looks
+    // names up in the archive's directory, which it fills as it goes.
+    QByteArray GetFile(QStringView name);
     // The page of the entry with this document number, or empty as GetFile.
-    QByteArray GetPage(qint64 docid) const;
+    QByteArray GetPage(qint64 docid);
     // The archive entry that holds the page of the entry with this document number.
     static QString PageName(qint64 docid);
     // The page names of entries, in their order: how the page-text search knows a book.
@@ -57,7 +58,7 @@ public:
     const BookRepository &Books() const;
     // The search of the pages' text of the four books, in the order of BookTable; prepared on
     // its first use. Throws std::logic_error before the books are ready.
-    PageTextSearch &PageTexts() const;
+    PageTextSearch &PageTexts();
 
     // Asks the loading and the page-text search's preparation to stop, without waiting for them;
     // searches still answer, reading the pages themselves.
@@ -80,8 +81,7 @@ private:
     void LoadingFinished();
     void Install(std::shared_ptr<const BookRepository> loadedBooks);
 
-    // Lookups change the archive's name directory, under its own lock.
-    mutable DataArchive archive;
+    DataArchive archive;
     std::stop_source loadingStop;
     QFutureWatcher<Loaded> loading;
     std::shared_ptr<const BookRepository> books;

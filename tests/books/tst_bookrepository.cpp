@@ -267,7 +267,7 @@ void TestBookRepository::libraryReadsTheArchiveBesideTheProgram()
         writer.Add(QStringLiteral("1234_de.html"), "<p>Seite 1234</p>");
         writer.Close();
     }
-    const BookLibrary library(besideProgram);
+    BookLibrary library(besideProgram);
     QCOMPARE(library.GetFile(u"ARZNEIMITTEL.json"), QByteArray("[]"));
     QCOMPARE(BookLibrary::PageName(1234), QStringLiteral("1234_de.html"));
     QCOMPARE(library.GetPage(1234), QByteArray("<p>Seite 1234</p>"));

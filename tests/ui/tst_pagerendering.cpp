@@ -85,7 +85,7 @@ const QByteArray MarkupOnlyPage = "<html><head><title>Nur Markup</title></head><
 
 QByteArray SamplePage(qint64 docid)
 {
-    const BookLibrary sample(QStringLiteral(ORLENTA_SAMPLE_ARCHIVE));
+    BookLibrary sample(QStringLiteral(ORLENTA_SAMPLE_ARCHIVE));
     return PageCompleter::CompletePage(sample.GetPage(docid));
 }
 
@@ -227,7 +227,7 @@ void TestPageRendering::pagesLookAsTheEngineAloneShowsThem_data()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::newRow("UIkit components") << ComponentsPage();
-    const BookLibrary sample(QStringLiteral(ORLENTA_SAMPLE_ARCHIVE));
+    BookLibrary sample(QStringLiteral(ORLENTA_SAMPLE_ARCHIVE));
     const BookRepository sampleBooks([&](QStringView name) { return sample.GetFile(name); });
     for (const BookDescription &book : BookTable::Books) {
         for (const QentoItem &item : sampleBooks.Items(book.book)) {
@@ -254,7 +254,7 @@ void TestPageRendering::pagesLookAsLoadedFresh_data()
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<qreal>("factor");
     QTest::addColumn<bool>("placed");
-    const BookLibrary sample(QStringLiteral(ORLENTA_SAMPLE_ARCHIVE));
+    BookLibrary sample(QStringLiteral(ORLENTA_SAMPLE_ARCHIVE));
     const BookRepository sampleBooks([&](QStringView name) { return sample.GetFile(name); });
     QList<QPair<QString, QByteArray>> pages{
         {QStringLiteral("UIkit components markup"), ComponentsMarkupPage()}};
