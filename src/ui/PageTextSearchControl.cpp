@@ -20,10 +20,10 @@ std::size_t PositionOf(GlobalModule::Book book)
 
 } // namespace
 
-PageTextSearchControl::PageTextSearchControl(BookLibrary &library, QWidget &band,
-                                             ShownBook shownBook, ShowMatches showMatches)
-    : QObject(&band), library(library), shownBook(std::move(shownBook)),
-      showMatches(std::move(showMatches)), busy(new QProgressBar(&band))
+PageTextSearchControl::PageTextSearchControl(BookLibrary &searched, QWidget &band,
+                                             ShownBook bookShown, ShowMatches matchesFound)
+    : QObject(&band), library(searched), shownBook(std::move(bookShown)),
+      showMatches(std::move(matchesFound)), busy(new QProgressBar(&band))
 {
     busy->setObjectName(QStringLiteral("SearchBusy"));
     busy->setRange(0, 0);

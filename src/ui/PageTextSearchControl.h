@@ -29,8 +29,8 @@ public:
     using ShownBook = std::function<GlobalModule::Book()>;
 
     // The busy bar is a child of band.
-    PageTextSearchControl(BookLibrary &library, QWidget &band, ShownBook shownBook,
-                          ShowMatches showMatches);
+    PageTextSearchControl(BookLibrary &searched, QWidget &band, ShownBook bookShown,
+                          ShowMatches matchesFound);
     // Stops a search still running and waits for it: it reads the library's search.
     ~PageTextSearchControl() override;
 
