@@ -267,7 +267,8 @@ void ReadAllPagesOurs(benchmark::State &state)
         [](DataArchive &archive, const PageNames &names) {
             PageNames arranged;
             arranged.reserve(names.size());
-            for (const std::size_t index : archive.StorageOrder(names)) {
+            const std::vector<std::size_t> order = archive.StorageOrder(names).value();
+            for (const std::size_t index : order) {
                 arranged.push_back(names[index]);
             }
             return arranged;

@@ -63,13 +63,13 @@ void DataArchive::ReadEach(std::span<const QString> names, const EntryContent &t
     }
 }
 
-std::vector<std::size_t> DataArchive::StorageOrder(std::span<const QString> names,
-                                                   const std::stop_token &stop)
+std::optional<std::vector<std::size_t>> DataArchive::StorageOrder(std::span<const QString> names,
+                                                                  const std::stop_token &stop)
 {
     const auto file = ArchiveFile::Open(path);
     const auto found = PositionsOf(file.get(), names, stop);
     if (stop.stop_requested()) {
-        return {};
+        return std::nullopt;
     }
     const auto placeOf = [&found](std::size_t index) {
         return found[index] ? found[index]->recordOffset : std::numeric_limits<quint64>::max();

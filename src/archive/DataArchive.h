@@ -34,10 +34,10 @@ public:
     void ReadEach(std::span<const QString> names, const EntryContent &take);
     // The indices of names in the order their entries are listed in the archive, which writers
     // keep in the order of the entries' data, the names of no entry last: runs of names taken
-    // in this order are read by ReadEach in a few reads each. Empty when stop is requested before
-    // every name is looked up: the first call walks the whole directory.
-    std::vector<std::size_t> StorageOrder(std::span<const QString> names,
-                                          const std::stop_token &stop = {});
+    // in this order are read by ReadEach in a few reads each. Nothing when stop is requested
+    // before every name is looked up: the first call walks the whole directory.
+    std::optional<std::vector<std::size_t>> StorageOrder(std::span<const QString> names,
+                                                         const std::stop_token &stop = {});
 
     const QString &Path() const { return path; }
 

@@ -56,8 +56,10 @@ BookPageTexts::BookPageTexts(std::vector<QString> pageNames, const PageReader &r
                              const PageOrder &order, const std::stop_token &stop)
     : readPages(reader), names(std::move(pageNames))
 {
-    readingOrder = order(names, stop);
-    if (!IsOrderOf(names.size(), readingOrder)) {
+    std::optional<std::vector<std::size_t>> best = order(names, stop);
+    if (best && IsOrderOf(names.size(), *best)) {
+        readingOrder = std::move(*best);
+    } else {
         readingOrder.resize(names.size());
         std::iota(readingOrder.begin(), readingOrder.end(), 0);
     }

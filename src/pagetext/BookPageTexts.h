@@ -25,9 +25,10 @@ public:
     // until it returns false, as DataArchive::ReadEach does; called from several threads at once.
     using PageReader = std::function<void(std::span<const QString> names, const PageContent &take)>;
     // The indices of names in the order their pages are read best in, as
-    // DataArchive::StorageOrder gives them; any other order when stop is requested meanwhile.
-    using PageOrder = std::function<std::vector<std::size_t>(std::span<const QString> names,
-                                                             const std::stop_token &stop)>;
+    // DataArchive::StorageOrder gives them; nothing when stop is requested meanwhile. An order
+    // that does not hold each index once is not followed.
+    using PageOrder = std::function<std::optional<std::vector<std::size_t>>(
+        std::span<const QString> names, const std::stop_token &stop)>;
     // Called with the number of the thread, from 0, a page's index among the names and its
     // lowered text, valid during the call only.
     using Take = std::function<void(unsigned thread, std::size_t page, std::string_view lowered)>;

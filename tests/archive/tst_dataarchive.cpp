@@ -345,17 +345,17 @@ void TestDataArchive::storageOrderFollowsTheDirectory()
     DataArchive archive(ArchivePath());
     const QStringList names{"a.html", "fehlt.html", "B.HTML", "c.html", "weg.html"};
     QCOMPARE(archive.StorageOrder({names.constData(), std::size_t(names.size())}),
-             (std::vector<std::size_t>{3, 0, 2, 1, 4}));
+             (std::optional(std::vector<std::size_t>{3, 0, 2, 1, 4})));
     // Stopped, it gives no order rather than one of the names looked up so far.
     std::stop_source stop;
     stop.request_stop();
     QCOMPARE(archive.StorageOrder({names.constData(), std::size_t(names.size())}, stop.get_token()),
-             std::vector<std::size_t>());
+             std::nullopt);
 
     QFile::remove(ArchivePath());
     DataArchive missing(ArchivePath());
     QCOMPARE(missing.StorageOrder({names.constData(), std::size_t(names.size())}),
-             (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+             (std::optional(std::vector<std::size_t>{0, 1, 2, 3, 4})));
 }
 
 void TestDataArchive::namesAsWritersStoreThem_data()
