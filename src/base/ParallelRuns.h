@@ -7,7 +7,7 @@
 
 // Work on items 0 to count - 1, cut into runs that threads take in turn: a run is small enough
 // that the threads finish together and large enough that taking it costs nothing. The one way the
-// program spreads work over cores (docs/threading.md).
+// program spreads work over cores (the README's rule for work in the background).
 namespace ParallelRuns {
 
 // Called with the number of the thread, from 0, and the first item of a run and its end; it

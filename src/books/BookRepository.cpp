@@ -26,7 +26,8 @@ std::optional<BookRepository::LoadedBooks> BookRepository::LoadBooks(const Entry
     // Each book's error is kept for its turn, so that the first book in order that failed is the
     // one reported, whichever failed first.
     std::array<std::exception_ptr, BookCount> errors;
-    const auto done = ParallelRuns::Run(
+    // A book stopped before or while it loads stays empty, which is all that tells of a stop.
+    ParallelRuns::Run(
         BookCount, 1, unsigned(BookCount), stop,
         [&](unsigned, std::size_t book, std::size_t, const std::stop_token &stopping) {
             try {
@@ -40,8 +41,7 @@ std::optional<BookRepository::LoadedBooks> BookRepository::LoadBooks(const Entry
             std::rethrow_exception(error);
         }
     }
-    if (!done ||
-        !std::all_of(loading.begin(), loading.end(),
+    if (!std::all_of(loading.begin(), loading.end(),
                      [](const std::optional<BookEntries> &book) { return book.has_value(); })) {
         return std::nullopt;
     }
