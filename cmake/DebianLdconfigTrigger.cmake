@@ -2,8 +2,10 @@
 # /usr/lib maintainer scripts that call ldconfig; Debian has dpkg's ldconfig trigger do that once
 # for every package installed together. Each such package is packed again with the trigger in
 # place of the two scripts, which hold nothing but the call.
-set(generated_postinst "#!/bin/sh\n\nset -e\n\nif [ \"$1\" = \"configure\" ]; then\n\tldconfig\nfi\n")
-set(generated_postrm "#!/bin/sh\n\nset -e\n\nif [ \"$1\" = \"remove\" ]; then\n\tldconfig\nfi\n")
+# CPack's two scripts, word for word.
+set(script_head "#!/bin/sh\n\nset -e\n\n")
+set(generated_postinst "${script_head}if [ \"$1\" = \"configure\" ]; then\n\tldconfig\nfi\n")
+set(generated_postrm "${script_head}if [ \"$1\" = \"remove\" ]; then\n\tldconfig\nfi\n")
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     execute_process(COMMAND dpkg-deb --info ${package} postinst

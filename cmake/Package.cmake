@@ -53,8 +53,9 @@ set(debian ${PROJECT_SOURCE_DIR}/cmake/debian)
 orlenta_gzip(${debian}/changelog ${CMAKE_BINARY_DIR}/debian/changelog.gz)
 foreach(component IN LISTS CPACK_COMPONENTS_ALL)
     string(TOUPPER ${component} component_variable)
+    set(package_name ${CPACK_DEBIAN_${component_variable}_PACKAGE_NAME})
     install(FILES ${debian}/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${component_variable}_PACKAGE_NAME}
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package_name}
             COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianLdconfigTrigger.cmake)
