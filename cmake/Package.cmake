@@ -48,7 +48,8 @@ library that writes QObjects as JSON through their Qt properties and reads
 them back.")
 
 # Every package's documentation folder holds the copyright file and the changelog that Debian
-# asks of each package. They are the packages' alone: an install into a prefix leaves them out.
+# asks of each package. A whole install into a prefix leaves them out; CPack installs each
+# component on its own, which takes them along.
 set(debian ${PROJECT_SOURCE_DIR}/cmake/debian)
 orlenta_gzip(${debian}/changelog ${CMAKE_BINARY_DIR}/debian/changelog.gz)
 foreach(component IN LISTS CPACK_COMPONENTS_ALL)
