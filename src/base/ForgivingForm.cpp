@@ -4,7 +4,11 @@
 #include "TextCase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ForgivingForm {
 
@@ -51,6 +55,45 @@ std::string_view Unmarked(char second)
     }
 }
 
+// Whether the byte at position at, 1 or later, may be touched by the rule: an e after a, o or u,
+// a hyphen, or the first byte of an umlaut, ß or a hyphen beyond ASCII.
+bool IsCandidate(std::string_view text, std::size_t at)
+{
+    const char c = text[at];
+    const char before = text[at - 1];
+    return (c == 'e' && (before == 'a' || before == 'o' || before == 'u')) || c == '-' ||
+           c == UmlautLead || c == HyphenLead;
+}
+
+// The first candidate from position from on, 1 or later, or text's size: sixteen bytes at a time
+// where the processor can, as candidates are a few in a hundred bytes of German.
+std::size_t NextCandidate(std::string_view text, std::size_t from)
+{
+    std::size_t at = from;
+#if defined(__SSE2__)
+    constexpr std::size_t block = sizeof(__m128i);
+    const auto same = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    for (; at + block <= text.size(); at += block) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + at));
+        const __m128i before =
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + at - 1));
+        const __m128i vowelBefore =
+            _mm_or_si128(_mm_or_si128(same(before, 'a'), same(before, 'o')), same(before, 'u'));
+        const __m128i candidates = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(same(bytes, 'e'), vowelBefore), same(bytes, '-')),
+            _mm_or_si128(same(bytes, UmlautLead), same(bytes, HyphenLead)));
+        const auto mask = unsigned(_mm_movemask_epi8(candidates));
+        if (mask != 0) {
+            return at + std::size_t(std::countr_zero(mask));
+        }
+    }
+#endif
+    while (at < text.size() && !IsCandidate(text, at)) {
+        ++at;
+    }
+    return at;
+}
+
 // Applies the German rule and leaves out hyphens between letters, over folded UTF-8. Bytes that
 // stay go to the sink as runs (Copy), what replaces a character as its new bytes (Put) and what is
 // left out one by one (Drop). Plain text goes through in long runs: a page's text is mostly bytes
@@ -64,8 +107,21 @@ public:
     {
         std::size_t at = 0;
         while (at < in.size()) {
+            // Within a run the byte before is the byte written before.
+            if (at > runStart) {
+                at = NextCandidate(in, at);
+                if (at == in.size()) {
+                    break;
+                }
+            }
             const char c = in[at];
             if (c != 'e' && c != '-' && c != UmlautLead && c != HyphenLead) {
+                ++at;
+                continue;
+            }
+            // An e after anything but a, o and u, most of them, stays as it is.
+            const char justBefore = at > runStart ? in[at - 1] : tail.previous;
+            if (c == 'e' && justBefore != 'a' && justBefore != 'o' && justBefore != 'u') {
                 ++at;
                 continue;
             }
