@@ -186,3 +186,22 @@ BookTree BookRepository::LoadMatchingBook(GlobalModule::Book book,
     }
     return BookTreeBuilder::Build(items, filtered.Entries());
 }
+
+const ForgivingNameSearch &BookRepository::ForgivingSearch(std::size_t position) const
+{
+    std::call_once(forgivingSearchBuilt[position], [this, position] {
+        forgivingSearches[position] = ForgivingNameSearch(books[position].items);
+    });
+    return forgivingSearches[position];
+}
+
+std::optional<SearchOffer> BookRepository::ForgivingOffer(GlobalModule::Book book,
+                                                          const QString &searchText) const
+{
+    const auto position = BookTable::PositionOf(book);
+    if (!position || books[*position].items.empty()) {
+        return std::nullopt;
+    }
+    return ForgivingSearch(*position).Offer(searchText, books[*position].items,
+                                            SearchIndex(*position));
+}

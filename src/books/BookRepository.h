@@ -5,7 +5,9 @@
 #include "BookTable.h"
 #include "BookTree.h"
 #include "EntryGroups.h"
+#include "ForgivingNameSearch.h"
 #include "QentoItem.h"
+#include "SearchOffer.h"
 #include "SearchQuery.h"
 
 #include <array>
@@ -52,6 +54,12 @@ public:
     BookTree LoadFilteredBook(GlobalModule::Book book, const QString &searchText) const;
     // The same for matches found elsewhere: indices into the book's entries, ascending.
     BookTree LoadMatchingBook(GlobalModule::Book book, std::span<const std::size_t> matches) const;
+    // What to offer when searchText finds nothing in the book: its words in the forgiving form
+    // (ForgivingForm) matched against the entries' search texts, written back in the book's own
+    // spelling, with how many entries LoadFilteredBook finds with that text. Nothing when the
+    // forgiving form finds nothing either, or the book's spelling is what was typed.
+    std::optional<SearchOffer> ForgivingOffer(GlobalModule::Book book,
+                                              const QString &searchText) const;
 
 private:
     // The book's entries; nothing when stop is requested first.
@@ -60,12 +68,16 @@ private:
                                                    const std::stop_token &stop);
     const BookSearchIndex &SearchIndex(std::size_t position) const;
     const EntryGroups &EntriesById(std::size_t position) const;
+    const ForgivingNameSearch &ForgivingSearch(std::size_t position) const;
 
     LoadedBooks books;
     // Lowered search texts, each made on the book's first search: the start need not wait for
     // texts that only a search reads.
     mutable std::array<std::once_flag, BookCount> searchIndexBuilt;
     mutable std::array<BookSearchIndex, BookCount> searchIndexes;
+    // The search texts in the forgiving form, each made on the book's first offer.
+    mutable std::array<std::once_flag, BookCount> forgivingSearchBuilt;
+    mutable std::array<ForgivingNameSearch, BookCount> forgivingSearches;
     // Each book's entries by Id, made on the book's first search as well: grouping the whole
     // book anew was a good part of a search that matches a few hundred entries.
     mutable std::array<std::once_flag, BookCount> entriesByIdBuilt;

@@ -13,8 +13,9 @@ class SearchQuery;
 // query word never holds a blank and a page's lowered text is its words separated by single
 // blanks, so a page holds a query word exactly when one of its words does. A search therefore
 // finds the query words in the short list of all distinct words, and unites the pages of the
-// words that contain each query word. A word on many pages keeps them as one bit per page, one
-// on fewer as a list of the gaps between its pages, a byte or two each.
+// words that contain each query word. The words are held in the forgiving form (ForgivingForm),
+// each page's folded words brought to it once, as they are merged. A word on many pages keeps them
+// as one bit per page, one on fewer as a list of the gaps between its pages, a byte or two each.
 class PageTextIndex
 {
 public:
@@ -46,7 +47,8 @@ public:
         return pageCount * 8 > totalPages;
     }
 
-    // The pages, ascending, whose text holds every word of query; empty when the search text
+    // The pages, ascending, whose text holds every word of query, in one of its spellings for
+    // the forgiving form, the form the index holds the words in; empty when the search text
     // is empty. A search of blanks only finds every page with any text. Nothing when stop is
     // requested before the search has finished.
     std::optional<std::vector<std::size_t>> MatchingPages(const SearchQuery &query,
@@ -56,10 +58,10 @@ public:
     std::size_t HeldBytes() const;
 
 private:
-    // Ors the pages of every word that contains queryWord into bitmap; false when stop was
-    // requested meanwhile.
-    bool AddPagesOf(const std::string &queryWord, std::vector<std::uint64_t> &bitmap,
-                    const std::stop_token &stop) const;
+    // Ors the pages of every word that contains queryWord (at a word's start if atWordStart)
+    // into bitmap; false when stop was requested meanwhile.
+    bool AddPagesOf(const std::string &queryWord, bool atWordStart,
+                    std::vector<std::uint64_t> &bitmap, const std::stop_token &stop) const;
 
     std::size_t pageCount = 0;
     std::string words;

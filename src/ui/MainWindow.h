@@ -71,6 +71,8 @@ private:
     void AddSearchFieldShortcuts();
     void FocusSearchField();
     void ShowEntryPage(qint64 docid);
+    // Shows page, the stored page of document number docid.
+    void LoadPage(qint64 docid, const QByteArray &page);
     void AddPageTextToggle();
 
     BookLibrary &library;
