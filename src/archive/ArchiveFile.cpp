@@ -56,6 +56,7 @@ namespace EndField {
 constexpr Field Count{10, 2};
 constexpr Field Size{12, 4};
 constexpr Field Offset{16, 4};
+constexpr Field CommentSize{20, 2};
 } // namespace EndField
 namespace Zip64LocatorField {
 constexpr Field Zip64EndOffset{8, 8};
@@ -146,19 +147,19 @@ bool ReadZip64Values(QByteArrayView extra, std::initializer_list<quint64 *> valu
     return false;
 }
 
-// Where the end record starts in tail; the last signature wins, as the archive comment comes
-// after it.
-std::optional<quint64> LastEndRecord(QByteArrayView tail)
+// The places in tail where an end record's signature starts, the last first.
+std::vector<quint64> EndSignatures(QByteArrayView tail)
 {
+    std::vector<quint64> places;
     if (quint64(tail.size()) < EndSize) {
-        return std::nullopt;
+        return places;
     }
     for (quint64 at = quint64(tail.size()) - EndSize + 1; at-- > 0;) {
         if (Read(tail, at, SignatureField) == EndSignature) {
-            return at;
+            places.push_back(at);
         }
     }
-    return std::nullopt;
+    return places;
 }
 
 // A piece of the file, [start, end).
@@ -201,6 +202,7 @@ struct ArchiveFile::Wanted
     std::string name;             // the record's, which points here
     std::optional<Record> record; // empty where no intact record lies at the position
     quint64 localAt = 0;
+    EntryRefusal refusal = EntryRefusal::None;
 };
 
 void ArchiveFile::DecompressorFree::operator()(libdeflate_decompressor *decompressor) const
@@ -249,30 +251,74 @@ bool ArchiveFile::ReadInto(QByteArray &bytes, quint64 offset, quint64 size)
 
 bool ArchiveFile::FindDirectory()
 {
+    // A comment may hold any bytes, an end record's signature among them, so the end record
+    // is the last signature whose comment ends with the file and whose directory starts with
+    // a record. Most archives carry no comment, and the short tail is all that is read.
     quint64 tailSize = std::min(fileSize, ShortTailSize);
     quint64 tailStart = fileSize - tailSize;
     QByteArray tail = ReadAt(tailStart, tailSize);
-    auto endInTail = LastEndRecord(tail);
-    if (!endInTail && tailSize < fileSize) {
+    std::vector<quint64> places = EndSignatures(tail);
+    // An empty directory shows nothing to check, so one that holds records comes first.
+    std::optional<Directory> empty;
+    for (bool longTail = false;; longTail = true) {
+        for (const quint64 at : places) {
+            if (Read(tail, at, EndField::CommentSize) != tailSize - at - EndSize) {
+                continue;
+            }
+            const auto directory = DirectoryBefore(tailStart + at, tail, tailStart);
+            if (directory && directory->size == 0) {
+                empty = empty ? empty : directory;
+            } else if (directory && Parses(*directory)) {
+                return Take(*directory);
+            }
+        }
+        if (longTail || tailSize == fileSize) {
+            break;
+        }
+        // The comment reaches beyond the short tail.
         tailSize = std::min(fileSize, EndSize + MaximumCommentSize);
         tailStart = fileSize - tailSize;
         tail = ReadAt(tailStart, tailSize);
-        endInTail = LastEndRecord(tail);
+        places = EndSignatures(tail);
     }
-    if (!endInTail) {
+    if (empty) {
+        return Take(*empty);
+    }
+    // No end record is one: the last signature is taken as it is.
+    if (places.empty()) {
         return false;
     }
-    // The end records before the found one lie in the tail, unless a comment pushed them out.
+    const auto directory = DirectoryBefore(tailStart + places.front(), tail, tailStart);
+    return directory && Take(*directory);
+}
+
+bool ArchiveFile::Take(const Directory &directory)
+{
+    directoryStart = directory.start;
+    directorySize = directory.size;
+    shift = directory.shift;
+    entryCount = std::min(directory.count, directory.size / RecordSize);
+    return true;
+}
+
+std::optional<ArchiveFile::Directory> ArchiveFile::DirectoryBefore(quint64 endAt,
+                                                                   QByteArrayView tail,
+                                                                   quint64 tailStart)
+{
+    // The end records before the end record lie in the tail, unless a comment pushed them out.
     const auto bytesAt = [&](quint64 offset, quint64 size) {
         if (offset >= tailStart && Fits(offset - tailStart, size, quint64(tail.size()))) {
-            return tail.sliced(qsizetype(offset - tailStart), qsizetype(size));
+            return tail.sliced(qsizetype(offset - tailStart), qsizetype(size)).toByteArray();
         }
         return ReadAt(offset, size);
     };
-    const quint64 endAt = tailStart + *endInTail;
-    quint64 count = Read(tail, *endInTail, EndField::Count);
-    quint64 size = Read(tail, *endInTail, EndField::Size);
-    quint64 offset = Read(tail, *endInTail, EndField::Offset);
+    const QByteArray end = bytesAt(endAt, EndSize);
+    if (quint64(end.size()) != EndSize) {
+        return std::nullopt;
+    }
+    quint64 count = Read(end, 0, EndField::Count);
+    quint64 size = Read(end, 0, EndField::Size);
+    quint64 offset = Read(end, 0, EndField::Offset);
     quint64 directoryEnd = endAt;
     if (endAt >= Zip64LocatorSize) {
         const quint64 locatorAt = endAt - Zip64LocatorSize;
@@ -300,13 +346,26 @@ bool ArchiveFile::FindDirectory()
     // The directory ends where the end records begin; what lies before its stated offset
     // is data in front of the archive.
     if (!Fits(offset, size, directoryEnd)) {
+        return std::nullopt;
+    }
+    const quint64 start = directoryEnd - size;
+    return Directory{start, size, start - offset, count};
+}
+
+bool ArchiveFile::Parses(const Directory &directory)
+{
+    const QByteArray first =
+        ReadAt(directory.start, std::min(directory.size, ShortRecordSize));
+    if (quint64(first.size()) < RecordSize) {
         return false;
     }
-    directoryStart = directoryEnd - size;
-    directorySize = size;
-    shift = directoryStart - offset;
-    entryCount = std::min(count, directorySize / RecordSize);
-    return true;
+    std::string decodedName;
+    const quint64 needed = ParsedRecordSize(first, 0);
+    if (needed <= quint64(first.size())) {
+        return ParseRecord(first, 0, decodedName).has_value();
+    }
+    return needed <= directory.size &&
+           ParseRecord(ReadAt(directory.start, needed), 0, decodedName).has_value();
 }
 
 std::optional<ArchiveFile::Record> ArchiveFile::ParseRecord(QByteArrayView bytes, quint64 at,
@@ -389,50 +448,49 @@ void ArchiveFile::WalkEntries(DirectoryCursor &cursor,
     }
 }
 
-bool ArchiveFile::GoTo(EntryPosition position)
+std::optional<ArchiveFile::Record> ArchiveFile::ReadRecord(EntryPosition position,
+                                                           std::string &decodedName,
+                                                           QByteArray &bytes)
 {
     // No check against EntryCount, which writers without zip64 records cap or wrap while the
     // directory goes on; the record at the position is validated when it is read.
     if (!Fits(position.recordOffset, RecordSize, directorySize)) {
-        return false;
+        return std::nullopt;
     }
     const quint64 recordAt = directoryStart + position.recordOffset;
     const quint64 available = directorySize - position.recordOffset;
-    recordBytes = ReadAt(recordAt, std::min(available, ShortRecordSize));
-    if (quint64(recordBytes.size()) < RecordSize) {
-        return false;
+    bytes = ReadAt(recordAt, std::min(available, ShortRecordSize));
+    if (quint64(bytes.size()) < RecordSize) {
+        return std::nullopt;
     }
-    const quint64 needed = ParsedRecordSize(recordBytes, 0);
-    if (needed > quint64(recordBytes.size()) && needed <= available) {
-        recordBytes = ReadAt(recordAt, needed);
+    const quint64 needed = ParsedRecordSize(bytes, 0);
+    if (needed > quint64(bytes.size()) && needed <= available) {
+        bytes = ReadAt(recordAt, needed);
     }
-    const auto record = ParseRecord(recordBytes, 0, currentName);
-    if (!record) {
-        return false;
-    }
-    current = *record;
-    return true;
+    return ParseRecord(bytes, 0, decodedName);
 }
 
-std::optional<quint64> ArchiveFile::LocalHeaderAt(const Record &record) const
+void ArchiveFile::Place(Wanted &wanted) const
 {
+    const Record &record = *wanted.record;
     const quint64 compressedSize = record.compressedSize;
     const quint64 size = record.uncompressedSize;
-    if (record.name.ends_with('/') || size == 0 || size > quint64(MaximumEntrySize) ||
-        compressedSize > quint64(MaximumEntrySize) || (record.flags & Encrypted) != 0) {
-        return std::nullopt;
+    if (record.name.ends_with('/')) {
+        wanted.refusal = EntryRefusal::Directory;
+    } else if ((record.flags & Encrypted) != 0) {
+        wanted.refusal = EntryRefusal::Encrypted;
+    } else if (record.method != Stored && record.method != Deflated) {
+        wanted.refusal = EntryRefusal::UnsupportedMethod;
+    } else if (size > quint64(MaximumEntrySize) || compressedSize > quint64(MaximumEntrySize) ||
+               (record.method == Stored ? compressedSize != size
+                                        : size > compressedSize * MaximumDeflateRatio +
+                                                     DeflateSlack) ||
+               // Local headers and data lie in front of the directory.
+               !Fits(record.localHeaderOffset, LocalHeaderSize, directoryStart - shift)) {
+        wanted.refusal = EntryRefusal::OutsideFile;
+    } else {
+        wanted.localAt = shift + record.localHeaderOffset;
     }
-    if (record.method == Stored ? compressedSize != size
-                                : record.method != Deflated ||
-                                      size > compressedSize * MaximumDeflateRatio + DeflateSlack) {
-        return std::nullopt;
-    }
-    // Local headers and data lie in front of the directory.
-    const quint64 archiveSize = directoryStart - shift;
-    if (!Fits(record.localHeaderOffset, LocalHeaderSize, archiveSize)) {
-        return std::nullopt;
-    }
-    return shift + record.localHeaderOffset;
 }
 
 std::optional<quint64> ArchiveFile::DataAt(QByteArrayView local, quint64 localAt,
@@ -451,8 +509,8 @@ std::optional<quint64> ArchiveFile::DataAt(QByteArrayView local, quint64 localAt
     return dataAt;
 }
 
-bool ArchiveFile::Decode(const Record &record, const QByteArray &raw, QByteArray &content,
-                         libdeflate_decompressor &decompressor)
+EntryRefusal ArchiveFile::Decode(const Record &record, const QByteArray &raw, QByteArray &content,
+                                 libdeflate_decompressor &decompressor)
 {
     if (record.method == Stored) {
         content = raw;
@@ -468,30 +526,12 @@ bool ArchiveFile::Decode(const Record &record, const QByteArray &raw, QByteArray
         if (libdeflate_deflate_decompress(&decompressor, raw.constData(), std::size_t(raw.size()),
                                           content.data(), std::size_t(size),
                                           nullptr) != LIBDEFLATE_SUCCESS) {
-            return false;
+            return EntryRefusal::InflationFailed;
         }
     }
-    return libdeflate_crc32(0, content.constData(), std::size_t(content.size())) == record.crc;
-}
-
-QByteArray ArchiveFile::ExtractCurrent()
-{
-    const auto localAt = LocalHeaderAt(current);
-    if (!localAt) {
-        return {};
-    }
-    const auto dataAt = DataAt(ReadAt(*localAt, LocalHeaderSize), *localAt, current);
-    if (!dataAt) {
-        return {};
-    }
-    const QByteArray raw = ReadAt(*dataAt, current.compressedSize);
-    const Decompressor decompressor(libdeflate_alloc_decompressor());
-    QByteArray content;
-    if (quint64(raw.size()) != current.compressedSize || !decompressor ||
-        !Decode(current, raw, content, *decompressor)) {
-        return {};
-    }
-    return content;
+    return libdeflate_crc32(0, content.constData(), std::size_t(content.size())) == record.crc
+               ? EntryRefusal::None
+               : EntryRefusal::CrcMismatch;
 }
 
 void ArchiveFile::ExtractEach(std::span<const EntryPosition> positions, const ExtractedEntry &take)
@@ -510,11 +550,12 @@ void ArchiveFile::ExtractEach(std::span<const EntryPosition> positions, const Ex
     std::vector<const Wanted *> extractable;
     extractable.reserve(wanted.size());
     for (Wanted &entry : wanted) {
-        const auto localAt = entry.record ? LocalHeaderAt(*entry.record) : std::nullopt;
-        if (localAt) {
-            entry.localAt = *localAt;
+        if (entry.record) {
+            Place(entry);
+        }
+        if (entry.refusal == EntryRefusal::None) {
             extractable.push_back(&entry);
-        } else if (!take(entry.index, entry.name, {})) {
+        } else if (!take(entry.index, entry.name, {}, entry.refusal)) {
             return;
         }
     }
@@ -532,6 +573,7 @@ void ArchiveFile::ReadRecords(std::vector<Wanted> &wanted)
         return Span{at, at + std::min(directorySize - at, ShortRecordSize)};
     };
     QByteArray piece;
+    QByteArray longRecord;
     std::string decodedName;
     ForEachRun(wanted.size(), spanOf, [&](std::size_t first, std::size_t end, Span run) {
         const bool read = ReadInto(piece, directoryStart + run.start, run.end - run.start);
@@ -539,13 +581,15 @@ void ArchiveFile::ReadRecords(std::vector<Wanted> &wanted)
             Wanted &one = wanted[entry];
             auto record = read ? ParseRecord(piece, spanOf(entry).start - run.start, decodedName)
                                : std::nullopt;
-            if (!record && GoTo(one.position)) {
-                record = current;
+            if (!record) {
+                record = ReadRecord(one.position, decodedName, longRecord);
             }
             if (record) {
                 one.name = record->name;
                 record->name = one.name;
                 one.record = record;
+            } else {
+                one.refusal = EntryRefusal::NotFound;
             }
         }
         return true;
@@ -580,9 +624,15 @@ void ArchiveFile::ExtractData(std::span<const Wanted *const> wanted, const Extra
             } else if (dataAt) {
                 raw = ReadAt(*dataAt, record.compressedSize);
             }
-            const bool intact = dataAt && quint64(raw.size()) == record.compressedSize &&
-                                decompressor && Decode(record, raw, content, *decompressor);
-            if (!take(one.index, one.name, intact ? QByteArrayView(content) : QByteArrayView())) {
+            EntryRefusal refusal = EntryRefusal::InflationFailed;
+            if (!dataAt || quint64(raw.size()) != record.compressedSize) {
+                refusal = EntryRefusal::OutsideFile;
+            } else if (decompressor) {
+                refusal = Decode(record, raw, content, *decompressor);
+            }
+            if (!take(one.index, one.name,
+                      refusal == EntryRefusal::None ? QByteArrayView(content) : QByteArrayView(),
+                      refusal)) {
                 return false;
             }
         }
