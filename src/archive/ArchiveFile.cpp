@@ -258,8 +258,11 @@ bool ArchiveFile::FindDirectory()
     quint64 tailStart = fileSize - tailSize;
     QByteArray tail = ReadAt(tailStart, tailSize);
     std::vector<quint64> places = EndSignatures(tail);
-    // An empty directory shows nothing to check, so one that holds records comes first.
-    std::optional<Directory> empty;
+    // An empty directory shows nothing to check, so it is only taken where none that holds
+    // records is found.
+    std::optional<Directory> fallback;
+    QByteArray firstRecord;
+    std::string decodedName;
     for (bool longTail = false;; longTail = true) {
         for (const quint64 at : places) {
             if (Read(tail, at, EndField::CommentSize) != tailSize - at - EndSize) {
@@ -267,9 +270,10 @@ bool ArchiveFile::FindDirectory()
             }
             const auto directory = DirectoryBefore(tailStart + at, tail, tailStart);
             if (directory && directory->size == 0) {
-                empty = empty ? empty : directory;
-            } else if (directory && Parses(*directory)) {
-                return Take(*directory);
+                fallback = fallback ? fallback : directory;
+            } else if (directory && ReadRecord(*directory, 0, decodedName, firstRecord)) {
+                Take(*directory);
+                return true;
             }
         }
         if (longTail || tailSize == fileSize) {
@@ -281,29 +285,27 @@ bool ArchiveFile::FindDirectory()
         tail = ReadAt(tailStart, tailSize);
         places = EndSignatures(tail);
     }
-    if (empty) {
-        return Take(*empty);
+    // Where no signature passes, the last one is taken as it stands.
+    if (!fallback && !places.empty()) {
+        fallback = DirectoryBefore(tailStart + places.front(), tail, tailStart);
     }
-    // No end record is one: the last signature is taken as it is.
-    if (places.empty()) {
+    if (!fallback) {
         return false;
     }
-    const auto directory = DirectoryBefore(tailStart + places.front(), tail, tailStart);
-    return directory && Take(*directory);
+    Take(*fallback);
+    return true;
 }
 
-bool ArchiveFile::Take(const Directory &directory)
+void ArchiveFile::Take(const Directory &directory)
 {
     directoryStart = directory.start;
     directorySize = directory.size;
     shift = directory.shift;
     entryCount = std::min(directory.count, directory.size / RecordSize);
-    return true;
 }
 
-std::optional<ArchiveFile::Directory> ArchiveFile::DirectoryBefore(quint64 endAt,
-                                                                   QByteArrayView tail,
-                                                                   quint64 tailStart)
+std::optional<ArchiveFile::Directory>
+ArchiveFile::DirectoryBefore(quint64 endAt, QByteArrayView tail, quint64 tailStart)
 {
     // The end records before the end record lie in the tail, unless a comment pushed them out.
     const auto bytesAt = [&](quint64 offset, quint64 size) {
@@ -350,22 +352,6 @@ std::optional<ArchiveFile::Directory> ArchiveFile::DirectoryBefore(quint64 endAt
     }
     const quint64 start = directoryEnd - size;
     return Directory{start, size, start - offset, count};
-}
-
-bool ArchiveFile::Parses(const Directory &directory)
-{
-    const QByteArray first =
-        ReadAt(directory.start, std::min(directory.size, ShortRecordSize));
-    if (quint64(first.size()) < RecordSize) {
-        return false;
-    }
-    std::string decodedName;
-    const quint64 needed = ParsedRecordSize(first, 0);
-    if (needed <= quint64(first.size())) {
-        return ParseRecord(first, 0, decodedName).has_value();
-    }
-    return needed <= directory.size &&
-           ParseRecord(ReadAt(directory.start, needed), 0, decodedName).has_value();
 }
 
 std::optional<ArchiveFile::Record> ArchiveFile::ParseRecord(QByteArrayView bytes, quint64 at,
@@ -448,17 +434,17 @@ void ArchiveFile::WalkEntries(DirectoryCursor &cursor,
     }
 }
 
-std::optional<ArchiveFile::Record> ArchiveFile::ReadRecord(EntryPosition position,
-                                                           std::string &decodedName,
+std::optional<ArchiveFile::Record> ArchiveFile::ReadRecord(const Directory &directory,
+                                                           quint64 offset, std::string &decodedName,
                                                            QByteArray &bytes)
 {
-    // No check against EntryCount, which writers without zip64 records cap or wrap while the
-    // directory goes on; the record at the position is validated when it is read.
-    if (!Fits(position.recordOffset, RecordSize, directorySize)) {
+    // No check against the entry count, which writers without zip64 records cap or wrap while
+    // the directory goes on; the record at the offset is validated when it is read.
+    if (!Fits(offset, RecordSize, directory.size)) {
         return std::nullopt;
     }
-    const quint64 recordAt = directoryStart + position.recordOffset;
-    const quint64 available = directorySize - position.recordOffset;
+    const quint64 recordAt = directory.start + offset;
+    const quint64 available = directory.size - offset;
     bytes = ReadAt(recordAt, std::min(available, ShortRecordSize));
     if (quint64(bytes.size()) < RecordSize) {
         return std::nullopt;
@@ -482,9 +468,9 @@ void ArchiveFile::Place(Wanted &wanted) const
     } else if (record.method != Stored && record.method != Deflated) {
         wanted.refusal = EntryRefusal::UnsupportedMethod;
     } else if (size > quint64(MaximumEntrySize) || compressedSize > quint64(MaximumEntrySize) ||
-               (record.method == Stored ? compressedSize != size
-                                        : size > compressedSize * MaximumDeflateRatio +
-                                                     DeflateSlack) ||
+               (record.method == Stored
+                    ? compressedSize != size
+                    : size > compressedSize * MaximumDeflateRatio + DeflateSlack) ||
                // Local headers and data lie in front of the directory.
                !Fits(record.localHeaderOffset, LocalHeaderSize, directoryStart - shift)) {
         wanted.refusal = EntryRefusal::OutsideFile;
@@ -582,7 +568,8 @@ void ArchiveFile::ReadRecords(std::vector<Wanted> &wanted)
             auto record = read ? ParseRecord(piece, spanOf(entry).start - run.start, decodedName)
                                : std::nullopt;
             if (!record) {
-                record = ReadRecord(one.position, decodedName, longRecord);
+                record = ReadRecord({directoryStart, directorySize}, one.position.recordOffset,
+                                    decodedName, longRecord);
             }
             if (record) {
                 one.name = record->name;

@@ -23,8 +23,8 @@ enum class EntryRefusal
     Directory,         // the entry is a folder
     UnsupportedMethod, // compressed by another method than deflate
     Encrypted,
-    OutsideFile,       // a size or an offset that the file or the entry's data cannot hold
-    InflationFailed,   // the deflate data are damaged or do not give the stated size
+    OutsideFile,     // a size or an offset that the file or the entry's data cannot hold
+    InflationFailed, // the deflate data are damaged or do not give the stated size
     CrcMismatch,
 };
 
@@ -132,14 +132,12 @@ private:
     // where there is one; empty when it does not lie within the file. The end record lies in
     // tail, which starts at tailStart.
     std::optional<Directory> DirectoryBefore(quint64 endAt, QByteArrayView tail, quint64 tailStart);
-    // Whether the directory starts with an intact record.
-    bool Parses(const Directory &directory);
-    // Reads the archive through directory; true.
-    bool Take(const Directory &directory);
-    // The record at position, read alone into bytes, whose memory is reused; empty where no
-    // intact record lies there. Its name points into bytes or decodedName.
-    std::optional<Record> ReadRecord(EntryPosition position, std::string &decodedName,
-                                     QByteArray &bytes);
+    // Reads the archive through directory.
+    void Take(const Directory &directory);
+    // The record at offset within directory, read alone into bytes; empty where no intact
+    // record lies there. Its name points into bytes or decodedName.
+    std::optional<Record> ReadRecord(const Directory &directory, quint64 offset,
+                                     std::string &decodedName, QByteArray &bytes);
     // Exactly size bytes at offset, or empty when they do not lie within the file.
     QByteArray ReadAt(quint64 offset, quint64 size);
     // The same into bytes, whose memory is reused; false when they do not lie within the file.
@@ -155,7 +153,7 @@ private:
     // stored as it is, else inflated into content, whose memory is reused; why not where the
     // data are damaged or their checksum differs.
     static EntryRefusal Decode(const Record &record, const QByteArray &raw, QByteArray &content,
-                       libdeflate_decompressor &decompressor);
+                               libdeflate_decompressor &decompressor);
     // Reads the records of wanted, sorted by their place in the directory, in few reads.
     void ReadRecords(std::vector<Wanted> &wanted);
     // Calls take with the content of each of wanted, sorted by their local headers' places.
