@@ -138,7 +138,8 @@ def listing(root):
 
 
 class Reader:
-    def __init__(self, program, work):
+    def __init__(self, program, work, stderr=None):
+        """stderr: where the program's error output goes, by default this process's."""
         self.work = work
         self.folder = os.path.join(work, "program")
         self.home = os.path.join(work, "home")
@@ -176,7 +177,7 @@ class Reader:
         env.update({name: value for name, value in os.environ.items()
                     if name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")})
         self.env = env
-        self.process = subprocess.Popen([self.program], env=env, cwd=self.work)
+        self.process = subprocess.Popen([self.program], env=env, cwd=self.work, stderr=stderr)
         try:
             # The first native window the program shows; recreating the window would replace it.
             self.first_window = wait_for("a window", self.shown_window, 60)
