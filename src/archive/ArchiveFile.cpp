@@ -147,19 +147,17 @@ bool ReadZip64Values(QByteArrayView extra, std::initializer_list<quint64 *> valu
     return false;
 }
 
-// The places in tail where an end record's signature starts, the last first.
-std::vector<quint64> EndSignatures(QByteArrayView tail)
+// Where the last end record signature in tail that starts before end lies, with room for the
+// record after it.
+std::optional<quint64> EndSignatureBefore(QByteArrayView tail, quint64 end)
 {
-    std::vector<quint64> places;
-    if (quint64(tail.size()) < EndSize) {
-        return places;
-    }
-    for (quint64 at = quint64(tail.size()) - EndSize + 1; at-- > 0;) {
+    const auto size = quint64(tail.size());
+    for (quint64 at = size < EndSize ? 0 : std::min(end, size - EndSize + 1); at-- > 0;) {
         if (Read(tail, at, SignatureField) == EndSignature) {
-            places.push_back(at);
+            return at;
         }
     }
-    return places;
+    return std::nullopt;
 }
 
 // A piece of the file, [start, end).
@@ -171,8 +169,8 @@ struct Span
 
 // Groups count pieces, sorted by start, into runs read at once, and calls read(first, end, run)
 // for the pieces first to end - 1, which run covers, until it returns false.
-void ForEachRun(std::size_t count, const std::function<Span(std::size_t)> &spanOf,
-                const std::function<bool(std::size_t, std::size_t, Span)> &read)
+template <typename SpanOf, typename ReadRun>
+void ForEachRun(std::size_t count, const SpanOf &spanOf, const ReadRun &read)
 {
     for (std::size_t first = 0; first < count;) {
         Span run = spanOf(first);
@@ -208,6 +206,14 @@ struct ArchiveFile::Wanted
 void ArchiveFile::DecompressorFree::operator()(libdeflate_decompressor *decompressor) const
 {
     libdeflate_free_decompressor(decompressor);
+}
+
+libdeflate_decompressor *ArchiveFile::ThreadDecompressor()
+{
+    // Allocating one clears some 11 KiB, a good part of reading a small page; one per thread
+    // serves every read on it, one after another.
+    thread_local const Decompressor decompressor(libdeflate_alloc_decompressor());
+    return decompressor.get();
 }
 
 ArchiveFile::ArchiveFile(const QString &path) : file(path) {}
@@ -257,18 +263,17 @@ bool ArchiveFile::FindDirectory()
     quint64 tailSize = std::min(fileSize, ShortTailSize);
     quint64 tailStart = fileSize - tailSize;
     QByteArray tail = ReadAt(tailStart, tailSize);
-    std::vector<quint64> places = EndSignatures(tail);
     // An empty directory shows nothing to check, so it is only taken where none that holds
     // records is found.
     std::optional<Directory> fallback;
     QByteArray firstRecord;
     std::string decodedName;
     for (bool longTail = false;; longTail = true) {
-        for (const quint64 at : places) {
-            if (Read(tail, at, EndField::CommentSize) != tailSize - at - EndSize) {
+        for (auto at = EndSignatureBefore(tail, tailSize); at; at = EndSignatureBefore(tail, *at)) {
+            if (Read(tail, *at, EndField::CommentSize) != tailSize - *at - EndSize) {
                 continue;
             }
-            const auto directory = DirectoryBefore(tailStart + at, tail, tailStart);
+            const auto directory = DirectoryBefore(tailStart + *at, tail, tailStart);
             if (directory && directory->size == 0) {
                 fallback = fallback ? fallback : directory;
             } else if (directory && ReadRecord(*directory, 0, decodedName, firstRecord)) {
@@ -283,11 +288,10 @@ bool ArchiveFile::FindDirectory()
         tailSize = std::min(fileSize, EndSize + MaximumCommentSize);
         tailStart = fileSize - tailSize;
         tail = ReadAt(tailStart, tailSize);
-        places = EndSignatures(tail);
     }
     // Where no signature passes, the last one is taken as it stands.
-    if (!fallback && !places.empty()) {
-        fallback = DirectoryBefore(tailStart + places.front(), tail, tailStart);
+    if (const auto last = EndSignatureBefore(tail, tailSize); !fallback && last) {
+        fallback = DirectoryBefore(tailStart + *last, tail, tailStart);
     }
     if (!fallback) {
         return false;
@@ -307,14 +311,17 @@ void ArchiveFile::Take(const Directory &directory)
 std::optional<ArchiveFile::Directory>
 ArchiveFile::DirectoryBefore(quint64 endAt, QByteArrayView tail, quint64 tailStart)
 {
-    // The end records before the end record lie in the tail, unless a comment pushed them out.
-    const auto bytesAt = [&](quint64 offset, quint64 size) {
+    // The end records before the end record lie in the tail, unless a comment pushed them out;
+    // those are read into bytes.
+    const auto bytesAt = [&](quint64 offset, quint64 size, QByteArray &bytes) {
         if (offset >= tailStart && Fits(offset - tailStart, size, quint64(tail.size()))) {
-            return tail.sliced(qsizetype(offset - tailStart), qsizetype(size)).toByteArray();
+            return tail.sliced(qsizetype(offset - tailStart), qsizetype(size));
         }
-        return ReadAt(offset, size);
+        bytes = ReadAt(offset, size);
+        return QByteArrayView(bytes);
     };
-    const QByteArray end = bytesAt(endAt, EndSize);
+    QByteArray endBytes;
+    const QByteArrayView end = bytesAt(endAt, EndSize, endBytes);
     if (quint64(end.size()) != EndSize) {
         return std::nullopt;
     }
@@ -324,7 +331,8 @@ ArchiveFile::DirectoryBefore(quint64 endAt, QByteArrayView tail, quint64 tailSta
     quint64 directoryEnd = endAt;
     if (endAt >= Zip64LocatorSize) {
         const quint64 locatorAt = endAt - Zip64LocatorSize;
-        const QByteArray locator = bytesAt(locatorAt, Zip64LocatorSize);
+        QByteArray locatorBytes;
+        const QByteArrayView locator = bytesAt(locatorAt, Zip64LocatorSize, locatorBytes);
         if (quint64(locator.size()) == Zip64LocatorSize &&
             Read(locator, 0, SignatureField) == Zip64LocatorSignature) {
             // Where the locator says, or, in an archive behind other data, right before it.
@@ -333,7 +341,8 @@ ArchiveFile::DirectoryBefore(quint64 endAt, QByteArrayView tail, quint64 tailSta
                 if (!Fits(zip64EndAt, Zip64EndSize, locatorAt)) {
                     continue;
                 }
-                const QByteArray zip64End = bytesAt(zip64EndAt, Zip64EndSize);
+                QByteArray zip64EndBytes;
+                const QByteArrayView zip64End = bytesAt(zip64EndAt, Zip64EndSize, zip64EndBytes);
                 if (quint64(zip64End.size()) == Zip64EndSize &&
                     Read(zip64End, 0, SignatureField) == Zip64EndSignature) {
                     count = Read(zip64End, 0, Zip64EndField::Count);
@@ -541,7 +550,7 @@ void ArchiveFile::ExtractEach(std::span<const EntryPosition> positions, const Ex
         }
         if (entry.refusal == EntryRefusal::None) {
             extractable.push_back(&entry);
-        } else if (!take(entry.index, entry.name, {}, entry.refusal)) {
+        } else if (QByteArray none; !take(entry.index, entry.name, none, entry.refusal)) {
             return;
         }
     }
@@ -592,7 +601,7 @@ void ArchiveFile::ExtractData(std::span<const Wanted *const> wanted, const Extra
             LocalHeaderSize + (one.record->size - RecordSize) + one.record->compressedSize;
         return Span{one.localAt, one.localAt + std::min(size, directoryStart - one.localAt)};
     };
-    const Decompressor decompressor(libdeflate_alloc_decompressor());
+    libdeflate_decompressor *const decompressor = ThreadDecompressor();
     QByteArray piece;
     QByteArray content;
     ForEachRun(wanted.size(), spanOf, [&](std::size_t first, std::size_t end, Span run) {
@@ -614,11 +623,11 @@ void ArchiveFile::ExtractData(std::span<const Wanted *const> wanted, const Extra
             EntryRefusal refusal = EntryRefusal::InflationFailed;
             if (!dataAt || quint64(raw.size()) != record.compressedSize) {
                 refusal = EntryRefusal::OutsideFile;
-            } else if (decompressor) {
+            } else if (decompressor != nullptr) {
                 refusal = Decode(record, raw, content, *decompressor);
             }
-            if (!take(one.index, one.name,
-                      refusal == EntryRefusal::None ? QByteArrayView(content) : QByteArrayView(),
+            QByteArray none;
+            if (!take(one.index, one.name, refusal == EntryRefusal::None ? content : none,
                       refusal)) {
                 return false;
             }

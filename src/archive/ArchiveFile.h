@@ -75,9 +75,10 @@ public:
 
     // Called with an entry's index among the positions asked for, its name (UTF-8) and its
     // content, both valid during the call only, and why the content is empty where it is;
-    // returns whether to go on.
+    // returns whether to go on. The content may be moved away and kept once detached: a stored
+    // entry's may be a view of memory that the call ends, an inflated one is its own.
     using ExtractedEntry =
-        std::function<bool(std::size_t, std::string_view, QByteArrayView, EntryRefusal)>;
+        std::function<bool(std::size_t, std::string_view, QByteArray &, EntryRefusal)>;
     // Extracts the entries at positions and calls take once for each of them, mostly in the
     // order their data lie in the file: content empty for a directory and for any entry that
     // cannot be extracted intact (bad data, wrong stated size, checksum mismatch, too large,
@@ -116,6 +117,8 @@ private:
         void operator()(libdeflate_decompressor *decompressor) const;
     };
     using Decompressor = std::unique_ptr<libdeflate_decompressor, DecompressorFree>;
+    // This thread's decompressor; null where it could not be allocated.
+    static libdeflate_decompressor *ThreadDecompressor();
 
     // Where the directory lies, as an end record states it.
     struct Directory

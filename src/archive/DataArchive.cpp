@@ -14,8 +14,10 @@ QByteArray DataArchive::GetFile(QStringView name)
 DataArchive::EntryRead DataArchive::Read(QStringView name)
 {
     EntryRead read;
-    ReadEntries({&name, 1}, [&read](std::size_t, QByteArrayView content, EntryRefusal refusal) {
-        read = {content.toByteArray(), refusal};
+    ReadEntries({&name, 1}, [&read](std::size_t, QByteArray &content, EntryRefusal refusal) {
+        // An inflated entry's memory is taken over, a stored one's copied.
+        read = {std::move(content), refusal};
+        read.content.detach();
         return false;
     });
     return read;
@@ -24,7 +26,7 @@ DataArchive::EntryRead DataArchive::Read(QStringView name)
 void DataArchive::ReadEach(std::span<const QString> names, const EntryContent &take)
 {
     const std::vector<QStringView> views(names.begin(), names.end());
-    ReadEntries(views, [&take](std::size_t index, QByteArrayView content, EntryRefusal) {
+    ReadEntries(views, [&take](std::size_t index, const QByteArray &content, EntryRefusal) {
         return take(index, content);
     });
 }
@@ -32,37 +34,43 @@ void DataArchive::ReadEach(std::span<const QString> names, const EntryContent &t
 void DataArchive::ReadEntries(std::span<const QStringView> names, const EntryOutcome &take)
 {
     const auto file = ArchiveFile::Open(path);
+    QByteArray none;
     if (!file) {
         for (std::size_t index = 0; index < names.size(); ++index) {
-            if (!take(index, {}, EntryRefusal::NoArchive)) {
+            if (!take(index, none, EntryRefusal::NoArchive)) {
                 return;
             }
         }
         return;
     }
-    std::vector<std::size_t> pending(names.size());
-    std::iota(pending.begin(), pending.end(), 0);
-    if (!ReadThrough(*file, names, pending, false, take) || pending.empty()) {
+    std::vector<std::size_t> moved;
+    if (!ReadThrough(*file, names, nullptr, moved, take) || moved.empty()) {
         return;
     }
     {
         const std::lock_guard locker(directoryLock);
         directory.emplace(*file);
     }
-    ReadThrough(*file, names, pending, true, take);
+    std::vector<std::size_t> movedAgain;
+    ReadThrough(*file, names, &moved, movedAgain, take);
 }
 
 bool DataArchive::ReadThrough(ArchiveFile &file, std::span<const QStringView> names,
-                              std::vector<std::size_t> &pending, bool lastTry,
+                              const std::vector<std::size_t> *only, std::vector<std::size_t> &moved,
                               const EntryOutcome &take)
 {
+    const bool lastTry = only != nullptr;
+    const std::size_t count = lastTry ? only->size() : names.size();
     std::vector<EntryPosition> positions;
     std::vector<std::size_t> indexOf; // each position's name among names
     std::vector<std::size_t> missing;
+    positions.reserve(count);
+    indexOf.reserve(count);
     {
         const std::lock_guard locker(directoryLock);
         ArchiveDirectory &lookup = DirectoryOf(file);
-        for (const std::size_t index : pending) {
+        for (std::size_t at = 0; at < count; ++at) {
+            const std::size_t index = lastTry ? (*only)[at] : at;
             if (const auto position = lookup.Find(file, names[index])) {
                 positions.push_back(*position);
                 indexOf.push_back(index);
@@ -71,23 +79,23 @@ bool DataArchive::ReadThrough(ArchiveFile &file, std::span<const QStringView> na
             }
         }
     }
-    pending.clear();
+    QByteArray none;
     for (const std::size_t index : missing) {
-        if (!take(index, {}, EntryRefusal::NotFound)) {
+        if (!take(index, none, EntryRefusal::NotFound)) {
             return false;
         }
     }
     bool goOn = true;
     if (!positions.empty()) {
         file.ExtractEach(positions, [&](std::size_t entry, std::string_view storedName,
-                                        QByteArrayView content, EntryRefusal refusal) {
+                                        QByteArray &content, EntryRefusal refusal) {
             const std::size_t index = indexOf[entry];
             if (ArchiveDirectory::SameName(storedName, names[index])) {
                 goOn = take(index, content, refusal);
             } else if (lastTry) {
-                goOn = take(index, {}, EntryRefusal::NotFound);
+                goOn = take(index, none, EntryRefusal::NotFound);
             } else {
-                pending.push_back(index);
+                moved.push_back(index);
             }
             return goOn;
         });

@@ -59,16 +59,18 @@ private:
                                                           std::span<const QString> names,
                                                           const std::stop_token &stop = {});
     // Called as EntryContent is, with why the content is empty where it is.
-    using EntryOutcome = std::function<bool(std::size_t, QByteArrayView, EntryRefusal)>;
+    // The content may be moved away as ArchiveFile::ExtractEach's may.
+    using EntryOutcome = std::function<bool(std::size_t, QByteArray &, EntryRefusal)>;
     // What GetFile and ReadEach do, one entry being a batch of one, through one opening of the
     // file.
     void ReadEntries(std::span<const QStringView> names, const EntryOutcome &take);
-    // Reads the entries of the names at pending in file, each through the directory's position;
-    // where the record there carries another name, the file changed in place without its
-    // identity showing it, and those names are left for another try, or, on the last try,
-    // given as not found. False once take says to stop.
+    // Reads the entries of names in file, or only those of the names at the indices only holds,
+    // each through the directory's position. Where the record there carries another name, the
+    // file changed in place without its identity showing it: the first try leaves those names
+    // in moved for another, which gives them as not found. False once take says to stop.
     bool ReadThrough(ArchiveFile &file, std::span<const QStringView> names,
-                     std::vector<std::size_t> &pending, bool lastTry, const EntryOutcome &take);
+                     const std::vector<std::size_t> *only, std::vector<std::size_t> &moved,
+                     const EntryOutcome &take);
 
     QString path;
     std::mutex directoryLock;
