@@ -166,14 +166,17 @@ void TestDamagedArchive::getFile_data()
     QTest::newRow("truncated in the directory")
         << with([](Fixture &f) { f.truncatedTo = 80; }) << QByteArray() << EntryRefusal::NoArchive;
     QTest::newRow("truncated in the end record")
-        << with([](Fixture &f) { f.truncatedTo = Build(f).size() - 5; }) << QByteArray() << EntryRefusal::NoArchive;
+        << with([](Fixture &f) { f.truncatedTo = Build(f).size() - 5; }) << QByteArray()
+        << EntryRefusal::NoArchive;
 
     QTest::newRow("directory offset beyond the file")
-        << with([](Fixture &f) { f.directoryOffset = 0x7FFFFFFF; }) << QByteArray() << EntryRefusal::NoArchive;
+        << with([](Fixture &f) { f.directoryOffset = 0x7FFFFFFF; }) << QByteArray()
+        << EntryRefusal::NoArchive;
     QTest::newRow("directory larger than the file")
-        << with([](Fixture &f) { f.directorySize = 0x7FFFFFFF; }) << QByteArray() << EntryRefusal::NoArchive;
-    QTest::newRow("directory offset too small")
-        << with([](Fixture &f) { f.directoryOffset = 3; }) << QByteArray() << EntryRefusal::OutsideFile;
+        << with([](Fixture &f) { f.directorySize = 0x7FFFFFFF; }) << QByteArray()
+        << EntryRefusal::NoArchive;
+    QTest::newRow("directory offset too small") << with([](Fixture &f) { f.directoryOffset = 3; })
+                                                << QByteArray() << EntryRefusal::OutsideFile;
     QTest::newRow("ZIP64 directory whose offset wraps around 2^64") << with([&zip64](Fixture &f) {
         zip64(f);
         f.directorySize = quint64(1) << 62;
@@ -189,29 +192,36 @@ void TestDamagedArchive::getFile_data()
         f.entryCount = (quint64(1) << 63) - 1;
     }) << content << EntryRefusal::None;
     // 65,536 entries wrap to a count of zero where no zip64 record holds the count.
-    QTest::newRow("entry count of zero") << with([](Fixture &f) { f.entryCount = 0; }) << content << EntryRefusal::None;
+    QTest::newRow("entry count of zero")
+        << with([](Fixture &f) { f.entryCount = 0; }) << content << EntryRefusal::None;
     QTest::newRow("entry count beyond the records the directory holds")
         << with([](Fixture &f) { f.entryCount = 40'000; }) << content << EntryRefusal::None;
 
     QTest::newRow("local header offset beyond the file")
-        << with([](Fixture &f) { f.localHeaderOffset = 5000; }) << QByteArray() << EntryRefusal::OutsideFile;
+        << with([](Fixture &f) { f.localHeaderOffset = 5000; }) << QByteArray()
+        << EntryRefusal::OutsideFile;
     QTest::newRow("local header offset not at a local header")
-        << with([](Fixture &f) { f.localHeaderOffset = 4; }) << QByteArray() << EntryRefusal::OutsideFile;
+        << with([](Fixture &f) { f.localHeaderOffset = 4; }) << QByteArray()
+        << EntryRefusal::OutsideFile;
     QTest::newRow("ZIP64 local header offset that wraps") << with([&zip64](Fixture &f) {
         zip64(f);
         f.localHeaderOffset = ~quint64(0) - 10;
     }) << QByteArray() << EntryRefusal::OutsideFile;
-    QTest::newRow("CRC that lies") << with([](Fixture &f) { f.crc = 0x12345678; }) << QByteArray() << EntryRefusal::CrcMismatch;
+    QTest::newRow("CRC that lies") << with([](Fixture &f) { f.crc = 0x12345678; }) << QByteArray()
+                                   << EntryRefusal::CrcMismatch;
     QTest::newRow("compressed size beyond the directory")
-        << with([](Fixture &f) { f.compressedSize = f.uncompressedSize = 4000; }) << QByteArray() << EntryRefusal::OutsideFile;
+        << with([](Fixture &f) { f.compressedSize = f.uncompressedSize = 4000; }) << QByteArray()
+        << EntryRefusal::OutsideFile;
     QTest::newRow("stored sizes that differ")
-        << with([](Fixture &f) { f.uncompressedSize = f.content.size() + 1; }) << QByteArray() << EntryRefusal::OutsideFile;
+        << with([](Fixture &f) { f.uncompressedSize = f.content.size() + 1; }) << QByteArray()
+        << EntryRefusal::OutsideFile;
 
-    QTest::newRow("encrypted entry") << with([](Fixture &f) { f.flags = 1; }) << QByteArray() << EntryRefusal::Encrypted;
-    QTest::newRow("unsupported method (bzip2)")
-        << with([](Fixture &f) { f.method = 12; }) << QByteArray() << EntryRefusal::UnsupportedMethod;
-    QTest::newRow("unsupported method (AES)")
-        << with([](Fixture &f) { f.method = 99; }) << QByteArray() << EntryRefusal::UnsupportedMethod;
+    QTest::newRow("encrypted entry")
+        << with([](Fixture &f) { f.flags = 1; }) << QByteArray() << EntryRefusal::Encrypted;
+    QTest::newRow("unsupported method (bzip2)") << with([](Fixture &f) { f.method = 12; })
+                                                << QByteArray() << EntryRefusal::UnsupportedMethod;
+    QTest::newRow("unsupported method (AES)") << with([](Fixture &f) { f.method = 99; })
+                                              << QByteArray() << EntryRefusal::UnsupportedMethod;
 
     QTest::newRow("ZIP64 extra field missing") << with([&zip64](Fixture &f) {
         zip64(f);

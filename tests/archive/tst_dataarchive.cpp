@@ -216,9 +216,12 @@ void TestDataArchive::getFile_data()
     QTest::addColumn<EntryRefusal>("refusal");
 
     const Entries books{{"Arzneimittel.json", "[1]"}, {"1234_de.html", "<p>Ren Shen</p>"}};
-    QTest::newRow("exact name") << books << "1234_de.html" << QByteArray("<p>Ren Shen</p>") << EntryRefusal::None;
-    QTest::newRow("letter case ignored") << books << "arzneimittel.JSON" << QByteArray("[1]") << EntryRefusal::None;
-    QTest::newRow("unknown name") << books << "9999_de.html" << QByteArray() << EntryRefusal::NotFound;
+    QTest::newRow("exact name") << books << "1234_de.html" << QByteArray("<p>Ren Shen</p>")
+                                << EntryRefusal::None;
+    QTest::newRow("letter case ignored")
+        << books << "arzneimittel.JSON" << QByteArray("[1]") << EntryRefusal::None;
+    QTest::newRow("unknown name") << books << "9999_de.html" << QByteArray()
+                                  << EntryRefusal::NotFound;
     QTest::newRow("empty name") << books << "" << QByteArray() << EntryRefusal::NotFound;
     QTest::newRow("first of two case variants wins")
         << Entries{{"Seite.html", "first"}, {"SEITE.html", "second"}} << "seite.html"
@@ -227,13 +230,17 @@ void TestDataArchive::getFile_data()
         << Entries{{"SEITE.html", "first"}, {"Seite.html", "second"}} << "Seite.html"
         << QByteArray("first") << EntryRefusal::None;
     QTest::newRow("entry under a folder never matches")
-        << Entries{{"pages/", {}}, {"pages/1234_de.html", "x"}} << "1234_de.html" << QByteArray() << EntryRefusal::NotFound;
+        << Entries{{"pages/", {}}, {"pages/1234_de.html", "x"}} << "1234_de.html" << QByteArray()
+        << EntryRefusal::NotFound;
     QTest::newRow("directory entry gives nothing")
-        << Entries{{"pages/", {}}, {"pages/1234_de.html", "x"}} << "pages/" << QByteArray() << EntryRefusal::Directory;
-    QTest::newRow("empty entry") << Entries{{"leer.html", {}}} << "leer.html" << QByteArray() << EntryRefusal::None;
-    QTest::newRow("archive without entries") << Entries{} << "1234_de.html" << QByteArray() << EntryRefusal::NotFound;
-    QTest::newRow("umlaut in a stored name")
-        << Entries{{"Übersicht.html", "Ü"}} << "übersicht.html" << QByteArray("Ü") << EntryRefusal::None;
+        << Entries{{"pages/", {}}, {"pages/1234_de.html", "x"}} << "pages/" << QByteArray()
+        << EntryRefusal::Directory;
+    QTest::newRow("empty entry") << Entries{{"leer.html", {}}} << "leer.html" << QByteArray()
+                                 << EntryRefusal::None;
+    QTest::newRow("archive without entries")
+        << Entries{} << "1234_de.html" << QByteArray() << EntryRefusal::NotFound;
+    QTest::newRow("umlaut in a stored name") << Entries{{"Übersicht.html", "Ü"}} << "übersicht.html"
+                                             << QByteArray("Ü") << EntryRefusal::None;
     QTest::newRow("first of two case variants of an umlaut wins")
         << Entries{{"über.html", "first"}, {"ÜBER.html", "second"}} << "Über.html"
         << QByteArray("first") << EntryRefusal::None;
@@ -242,7 +249,8 @@ void TestDataArchive::getFile_data()
     const Entries longRecord{{"a.html", "a"}, {longName, "long"}, {"z.html", "z"}};
     QTest::newRow("name longer than a piece of the directory")
         << longRecord << longName << QByteArray("long") << EntryRefusal::None;
-    QTest::newRow("entry behind a long name") << longRecord << "Z.html" << QByteArray("z") << EntryRefusal::None;
+    QTest::newRow("entry behind a long name")
+        << longRecord << "Z.html" << QByteArray("z") << EntryRefusal::None;
     QTest::newRow("binary content unchanged")
         << Entries{{"bytes.bin", QByteArray("\x00\xff\x01", 3)}} << "bytes.bin"
         << QByteArray("\x00\xff\x01", 3) << EntryRefusal::None;
@@ -464,24 +472,26 @@ void TestDataArchive::commentsThatHoldEndRecords_data()
     QTest::newRow("no comment") << plain << content << EntryRefusal::None;
     QTest::newRow("comment of text") << WithComment(plain, text) << content << EntryRefusal::None;
     QTest::newRow("comment holding a signature")
-        << WithComment(plain, "Signatur " + EndRecordSignature.toByteArray() + text) << content << EntryRefusal::None;
+        << WithComment(plain, "Signatur " + EndRecordSignature.toByteArray() + text) << content
+        << EntryRefusal::None;
     QTest::newRow("comment holding several signatures")
-        << WithComment(plain, (EndRecordSignature.toByteArray() + text).repeated(5)) << content << EntryRefusal::None;
+        << WithComment(plain, (EndRecordSignature.toByteArray() + text).repeated(5)) << content
+        << EntryRefusal::None;
     // The copy states the real directory and a comment that ends with the file, so only the
     // directory it points at tells it from the real one.
-    QTest::newRow("comment ending in a copy of the end record") << WithComment(plain, end)
-                                                                << content << EntryRefusal::None;
+    QTest::newRow("comment ending in a copy of the end record")
+        << WithComment(plain, end) << content << EntryRefusal::None;
     QByteArray copyWithComment = end;
     PutLittleEndian(copyWithComment, EndRecordCommentSizeOffset, quint16(text.size()));
     QTest::newRow("comment holding a copy of the end record and its own comment")
         << WithComment(plain, copyWithComment + text) << content << EntryRefusal::None;
     QTest::newRow("comment ending in an end record of an empty archive")
-        << WithComment(plain, EndRecordSignature.toByteArray() + QByteArray(18, '\0'))
-        << content << EntryRefusal::None;
+        << WithComment(plain, EndRecordSignature.toByteArray() + QByteArray(18, '\0')) << content
+        << EntryRefusal::None;
     // The short tail read first holds the signatures, the end record lies before it.
     QTest::newRow("long comment holding signatures near its end")
-        << WithComment(plain, QByteArray(3000, 'x') + (EndRecordSignature.toByteArray() + text +
-                                                       end).repeated(3))
+        << WithComment(plain, QByteArray(3000, 'x') +
+                                  (EndRecordSignature.toByteArray() + text + end).repeated(3))
         << content << EntryRefusal::None;
     QTest::newRow("comment of the greatest length holding signatures")
         << WithComment(plain, (EndRecordSignature.toByteArray() + QByteArray(96, 'y'))
