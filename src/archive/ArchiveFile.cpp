@@ -56,6 +56,7 @@ namespace EndField {
 constexpr Field Count{10, 2};
 constexpr Field Size{12, 4};
 constexpr Field Offset{16, 4};
+constexpr Field CommentSize{20, 2};
 } // namespace EndField
 namespace Zip64LocatorField {
 constexpr Field Zip64EndOffset{8, 8};
@@ -146,14 +147,12 @@ bool ReadZip64Values(QByteArrayView extra, std::initializer_list<quint64 *> valu
     return false;
 }
 
-// Where the end record starts in tail; the last signature wins, as the archive comment comes
-// after it.
-std::optional<quint64> LastEndRecord(QByteArrayView tail)
+// Where the last end record signature in tail that starts before end lies, with room for the
+// record after it.
+std::optional<quint64> EndSignatureBefore(QByteArrayView tail, quint64 end)
 {
-    if (quint64(tail.size()) < EndSize) {
-        return std::nullopt;
-    }
-    for (quint64 at = quint64(tail.size()) - EndSize + 1; at-- > 0;) {
+    const auto size = quint64(tail.size());
+    for (quint64 at = size < EndSize ? 0 : std::min(end, size - EndSize + 1); at-- > 0;) {
         if (Read(tail, at, SignatureField) == EndSignature) {
             return at;
         }
@@ -170,8 +169,8 @@ struct Span
 
 // Groups count pieces, sorted by start, into runs read at once, and calls read(first, end, run)
 // for the pieces first to end - 1, which run covers, until it returns false.
-void ForEachRun(std::size_t count, const std::function<Span(std::size_t)> &spanOf,
-                const std::function<bool(std::size_t, std::size_t, Span)> &read)
+template <typename SpanOf, typename ReadRun>
+void ForEachRun(std::size_t count, const SpanOf &spanOf, const ReadRun &read)
 {
     for (std::size_t first = 0; first < count;) {
         Span run = spanOf(first);
@@ -201,11 +200,20 @@ struct ArchiveFile::Wanted
     std::string name;             // the record's, which points here
     std::optional<Record> record; // empty where no intact record lies at the position
     quint64 localAt = 0;
+    EntryRefusal refusal = EntryRefusal::None;
 };
 
 void ArchiveFile::DecompressorFree::operator()(libdeflate_decompressor *decompressor) const
 {
     libdeflate_free_decompressor(decompressor);
+}
+
+libdeflate_decompressor *ArchiveFile::ThreadDecompressor()
+{
+    // Allocating one clears some 11 KiB, a good part of reading a small page; one per thread
+    // serves every read on it, one after another.
+    thread_local const Decompressor decompressor(libdeflate_alloc_decompressor());
+    return decompressor.get();
 }
 
 ArchiveFile::ArchiveFile(const QString &path) : file(path) {}
@@ -249,34 +257,82 @@ bool ArchiveFile::ReadInto(QByteArray &bytes, quint64 offset, quint64 size)
 
 bool ArchiveFile::FindDirectory()
 {
+    // A comment may hold any bytes, an end record's signature among them, so the end record
+    // is the last signature whose comment ends with the file and whose directory starts with
+    // a record. Most archives carry no comment, and the short tail is all that is read.
     quint64 tailSize = std::min(fileSize, ShortTailSize);
     quint64 tailStart = fileSize - tailSize;
     QByteArray tail = ReadAt(tailStart, tailSize);
-    auto endInTail = LastEndRecord(tail);
-    if (!endInTail && tailSize < fileSize) {
+    // An empty directory shows nothing to check, so it is only taken where none that holds
+    // records is found.
+    std::optional<Directory> fallback;
+    QByteArray firstRecord;
+    std::string decodedName;
+    for (bool longTail = false;; longTail = true) {
+        for (auto at = EndSignatureBefore(tail, tailSize); at; at = EndSignatureBefore(tail, *at)) {
+            if (Read(tail, *at, EndField::CommentSize) != tailSize - *at - EndSize) {
+                continue;
+            }
+            const auto directory = DirectoryBefore(tailStart + *at, tail, tailStart);
+            if (directory && directory->size == 0) {
+                fallback = fallback ? fallback : directory;
+            } else if (directory && ReadRecord(*directory, 0, decodedName, firstRecord)) {
+                Take(*directory);
+                return true;
+            }
+        }
+        if (longTail || tailSize == fileSize) {
+            break;
+        }
+        // The comment reaches beyond the short tail.
         tailSize = std::min(fileSize, EndSize + MaximumCommentSize);
         tailStart = fileSize - tailSize;
         tail = ReadAt(tailStart, tailSize);
-        endInTail = LastEndRecord(tail);
     }
-    if (!endInTail) {
+    // Where no signature passes, the last one is taken as it stands.
+    if (const auto last = EndSignatureBefore(tail, tailSize); !fallback && last) {
+        fallback = DirectoryBefore(tailStart + *last, tail, tailStart);
+    }
+    if (!fallback) {
         return false;
     }
-    // The end records before the found one lie in the tail, unless a comment pushed them out.
-    const auto bytesAt = [&](quint64 offset, quint64 size) {
+    Take(*fallback);
+    return true;
+}
+
+void ArchiveFile::Take(const Directory &directory)
+{
+    directoryStart = directory.start;
+    directorySize = directory.size;
+    shift = directory.shift;
+    entryCount = std::min(directory.count, directory.size / RecordSize);
+}
+
+std::optional<ArchiveFile::Directory>
+ArchiveFile::DirectoryBefore(quint64 endAt, QByteArrayView tail, quint64 tailStart)
+{
+    // The end records before the end record lie in the tail, unless a comment pushed them out;
+    // those are read into bytes.
+    const auto bytesAt = [&](quint64 offset, quint64 size, QByteArray &bytes) {
         if (offset >= tailStart && Fits(offset - tailStart, size, quint64(tail.size()))) {
             return tail.sliced(qsizetype(offset - tailStart), qsizetype(size));
         }
-        return ReadAt(offset, size);
+        bytes = ReadAt(offset, size);
+        return QByteArrayView(bytes);
     };
-    const quint64 endAt = tailStart + *endInTail;
-    quint64 count = Read(tail, *endInTail, EndField::Count);
-    quint64 size = Read(tail, *endInTail, EndField::Size);
-    quint64 offset = Read(tail, *endInTail, EndField::Offset);
+    QByteArray endBytes;
+    const QByteArrayView end = bytesAt(endAt, EndSize, endBytes);
+    if (quint64(end.size()) != EndSize) {
+        return std::nullopt;
+    }
+    quint64 count = Read(end, 0, EndField::Count);
+    quint64 size = Read(end, 0, EndField::Size);
+    quint64 offset = Read(end, 0, EndField::Offset);
     quint64 directoryEnd = endAt;
     if (endAt >= Zip64LocatorSize) {
         const quint64 locatorAt = endAt - Zip64LocatorSize;
-        const QByteArray locator = bytesAt(locatorAt, Zip64LocatorSize);
+        QByteArray locatorBytes;
+        const QByteArrayView locator = bytesAt(locatorAt, Zip64LocatorSize, locatorBytes);
         if (quint64(locator.size()) == Zip64LocatorSize &&
             Read(locator, 0, SignatureField) == Zip64LocatorSignature) {
             // Where the locator says, or, in an archive behind other data, right before it.
@@ -285,7 +341,8 @@ bool ArchiveFile::FindDirectory()
                 if (!Fits(zip64EndAt, Zip64EndSize, locatorAt)) {
                     continue;
                 }
-                const QByteArray zip64End = bytesAt(zip64EndAt, Zip64EndSize);
+                QByteArray zip64EndBytes;
+                const QByteArrayView zip64End = bytesAt(zip64EndAt, Zip64EndSize, zip64EndBytes);
                 if (quint64(zip64End.size()) == Zip64EndSize &&
                     Read(zip64End, 0, SignatureField) == Zip64EndSignature) {
                     count = Read(zip64End, 0, Zip64EndField::Count);
@@ -300,13 +357,10 @@ bool ArchiveFile::FindDirectory()
     // The directory ends where the end records begin; what lies before its stated offset
     // is data in front of the archive.
     if (!Fits(offset, size, directoryEnd)) {
-        return false;
+        return std::nullopt;
     }
-    directoryStart = directoryEnd - size;
-    directorySize = size;
-    shift = directoryStart - offset;
-    entryCount = std::min(count, directorySize / RecordSize);
-    return true;
+    const quint64 start = directoryEnd - size;
+    return Directory{start, size, start - offset, count};
 }
 
 std::optional<ArchiveFile::Record> ArchiveFile::ParseRecord(QByteArrayView bytes, quint64 at,
@@ -389,50 +443,49 @@ void ArchiveFile::WalkEntries(DirectoryCursor &cursor,
     }
 }
 
-bool ArchiveFile::GoTo(EntryPosition position)
+std::optional<ArchiveFile::Record> ArchiveFile::ReadRecord(const Directory &directory,
+                                                           quint64 offset, std::string &decodedName,
+                                                           QByteArray &bytes)
 {
-    // No check against EntryCount, which writers without zip64 records cap or wrap while the
-    // directory goes on; the record at the position is validated when it is read.
-    if (!Fits(position.recordOffset, RecordSize, directorySize)) {
-        return false;
+    // No check against the entry count, which writers without zip64 records cap or wrap while
+    // the directory goes on; the record at the offset is validated when it is read.
+    if (!Fits(offset, RecordSize, directory.size)) {
+        return std::nullopt;
     }
-    const quint64 recordAt = directoryStart + position.recordOffset;
-    const quint64 available = directorySize - position.recordOffset;
-    recordBytes = ReadAt(recordAt, std::min(available, ShortRecordSize));
-    if (quint64(recordBytes.size()) < RecordSize) {
-        return false;
+    const quint64 recordAt = directory.start + offset;
+    const quint64 available = directory.size - offset;
+    bytes = ReadAt(recordAt, std::min(available, ShortRecordSize));
+    if (quint64(bytes.size()) < RecordSize) {
+        return std::nullopt;
     }
-    const quint64 needed = ParsedRecordSize(recordBytes, 0);
-    if (needed > quint64(recordBytes.size()) && needed <= available) {
-        recordBytes = ReadAt(recordAt, needed);
+    const quint64 needed = ParsedRecordSize(bytes, 0);
+    if (needed > quint64(bytes.size()) && needed <= available) {
+        bytes = ReadAt(recordAt, needed);
     }
-    const auto record = ParseRecord(recordBytes, 0, currentName);
-    if (!record) {
-        return false;
-    }
-    current = *record;
-    return true;
+    return ParseRecord(bytes, 0, decodedName);
 }
 
-std::optional<quint64> ArchiveFile::LocalHeaderAt(const Record &record) const
+void ArchiveFile::Place(Wanted &wanted) const
 {
+    const Record &record = *wanted.record;
     const quint64 compressedSize = record.compressedSize;
     const quint64 size = record.uncompressedSize;
-    if (record.name.ends_with('/') || size == 0 || size > quint64(MaximumEntrySize) ||
-        compressedSize > quint64(MaximumEntrySize) || (record.flags & Encrypted) != 0) {
-        return std::nullopt;
+    if (record.name.ends_with('/')) {
+        wanted.refusal = EntryRefusal::Directory;
+    } else if ((record.flags & Encrypted) != 0) {
+        wanted.refusal = EntryRefusal::Encrypted;
+    } else if (record.method != Stored && record.method != Deflated) {
+        wanted.refusal = EntryRefusal::UnsupportedMethod;
+    } else if (size > quint64(MaximumEntrySize) || compressedSize > quint64(MaximumEntrySize) ||
+               (record.method == Stored
+                    ? compressedSize != size
+                    : size > compressedSize * MaximumDeflateRatio + DeflateSlack) ||
+               // Local headers and data lie in front of the directory.
+               !Fits(record.localHeaderOffset, LocalHeaderSize, directoryStart - shift)) {
+        wanted.refusal = EntryRefusal::OutsideFile;
+    } else {
+        wanted.localAt = shift + record.localHeaderOffset;
     }
-    if (record.method == Stored ? compressedSize != size
-                                : record.method != Deflated ||
-                                      size > compressedSize * MaximumDeflateRatio + DeflateSlack) {
-        return std::nullopt;
-    }
-    // Local headers and data lie in front of the directory.
-    const quint64 archiveSize = directoryStart - shift;
-    if (!Fits(record.localHeaderOffset, LocalHeaderSize, archiveSize)) {
-        return std::nullopt;
-    }
-    return shift + record.localHeaderOffset;
 }
 
 std::optional<quint64> ArchiveFile::DataAt(QByteArrayView local, quint64 localAt,
@@ -451,8 +504,8 @@ std::optional<quint64> ArchiveFile::DataAt(QByteArrayView local, quint64 localAt
     return dataAt;
 }
 
-bool ArchiveFile::Decode(const Record &record, const QByteArray &raw, QByteArray &content,
-                         libdeflate_decompressor &decompressor)
+EntryRefusal ArchiveFile::Decode(const Record &record, const QByteArray &raw, QByteArray &content,
+                                 libdeflate_decompressor &decompressor)
 {
     if (record.method == Stored) {
         content = raw;
@@ -468,30 +521,12 @@ bool ArchiveFile::Decode(const Record &record, const QByteArray &raw, QByteArray
         if (libdeflate_deflate_decompress(&decompressor, raw.constData(), std::size_t(raw.size()),
                                           content.data(), std::size_t(size),
                                           nullptr) != LIBDEFLATE_SUCCESS) {
-            return false;
+            return EntryRefusal::InflationFailed;
         }
     }
-    return libdeflate_crc32(0, content.constData(), std::size_t(content.size())) == record.crc;
-}
-
-QByteArray ArchiveFile::ExtractCurrent()
-{
-    const auto localAt = LocalHeaderAt(current);
-    if (!localAt) {
-        return {};
-    }
-    const auto dataAt = DataAt(ReadAt(*localAt, LocalHeaderSize), *localAt, current);
-    if (!dataAt) {
-        return {};
-    }
-    const QByteArray raw = ReadAt(*dataAt, current.compressedSize);
-    const Decompressor decompressor(libdeflate_alloc_decompressor());
-    QByteArray content;
-    if (quint64(raw.size()) != current.compressedSize || !decompressor ||
-        !Decode(current, raw, content, *decompressor)) {
-        return {};
-    }
-    return content;
+    return libdeflate_crc32(0, content.constData(), std::size_t(content.size())) == record.crc
+               ? EntryRefusal::None
+               : EntryRefusal::CrcMismatch;
 }
 
 void ArchiveFile::ExtractEach(std::span<const EntryPosition> positions, const ExtractedEntry &take)
@@ -510,11 +545,12 @@ void ArchiveFile::ExtractEach(std::span<const EntryPosition> positions, const Ex
     std::vector<const Wanted *> extractable;
     extractable.reserve(wanted.size());
     for (Wanted &entry : wanted) {
-        const auto localAt = entry.record ? LocalHeaderAt(*entry.record) : std::nullopt;
-        if (localAt) {
-            entry.localAt = *localAt;
+        if (entry.record) {
+            Place(entry);
+        }
+        if (entry.refusal == EntryRefusal::None) {
             extractable.push_back(&entry);
-        } else if (!take(entry.index, entry.name, {})) {
+        } else if (QByteArray none; !take(entry.index, entry.name, none, entry.refusal)) {
             return;
         }
     }
@@ -532,6 +568,7 @@ void ArchiveFile::ReadRecords(std::vector<Wanted> &wanted)
         return Span{at, at + std::min(directorySize - at, ShortRecordSize)};
     };
     QByteArray piece;
+    QByteArray longRecord;
     std::string decodedName;
     ForEachRun(wanted.size(), spanOf, [&](std::size_t first, std::size_t end, Span run) {
         const bool read = ReadInto(piece, directoryStart + run.start, run.end - run.start);
@@ -539,13 +576,16 @@ void ArchiveFile::ReadRecords(std::vector<Wanted> &wanted)
             Wanted &one = wanted[entry];
             auto record = read ? ParseRecord(piece, spanOf(entry).start - run.start, decodedName)
                                : std::nullopt;
-            if (!record && GoTo(one.position)) {
-                record = current;
+            if (!record) {
+                record = ReadRecord({directoryStart, directorySize}, one.position.recordOffset,
+                                    decodedName, longRecord);
             }
             if (record) {
                 one.name = record->name;
                 record->name = one.name;
                 one.record = record;
+            } else {
+                one.refusal = EntryRefusal::NotFound;
             }
         }
         return true;
@@ -561,7 +601,7 @@ void ArchiveFile::ExtractData(std::span<const Wanted *const> wanted, const Extra
             LocalHeaderSize + (one.record->size - RecordSize) + one.record->compressedSize;
         return Span{one.localAt, one.localAt + std::min(size, directoryStart - one.localAt)};
     };
-    const Decompressor decompressor(libdeflate_alloc_decompressor());
+    libdeflate_decompressor *const decompressor = ThreadDecompressor();
     QByteArray piece;
     QByteArray content;
     ForEachRun(wanted.size(), spanOf, [&](std::size_t first, std::size_t end, Span run) {
@@ -580,9 +620,15 @@ void ArchiveFile::ExtractData(std::span<const Wanted *const> wanted, const Extra
             } else if (dataAt) {
                 raw = ReadAt(*dataAt, record.compressedSize);
             }
-            const bool intact = dataAt && quint64(raw.size()) == record.compressedSize &&
-                                decompressor && Decode(record, raw, content, *decompressor);
-            if (!take(one.index, one.name, intact ? QByteArrayView(content) : QByteArrayView())) {
+            EntryRefusal refusal = EntryRefusal::InflationFailed;
+            if (!dataAt || quint64(raw.size()) != record.compressedSize) {
+                refusal = EntryRefusal::OutsideFile;
+            } else if (decompressor != nullptr) {
+                refusal = Decode(record, raw, content, *decompressor);
+            }
+            QByteArray none;
+            if (!take(one.index, one.name, refusal == EntryRefusal::None ? content : none,
+                      refusal)) {
                 return false;
             }
         }

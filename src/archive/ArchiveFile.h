@@ -14,6 +14,20 @@
 
 struct libdeflate_decompressor;
 
+// Why an entry's content came back empty; None where it did not, or where the entry is empty.
+enum class EntryRefusal
+{
+    None,
+    NoArchive,         // the file is missing, unreadable or not a ZIP archive
+    NotFound,          // no entry of that name, or no intact record where one was
+    Directory,         // the entry is a folder
+    UnsupportedMethod, // compressed by another method than deflate
+    Encrypted,
+    OutsideFile,     // a size or an offset that the file or the entry's data cannot hold
+    InflationFailed, // the deflate data are damaged or do not give the stated size
+    CrcMismatch,
+};
+
 // Where an entry's record lies: its offset within the archive's central directory, so that a
 // later opening of the same archive can jump straight to it.
 struct EntryPosition
@@ -59,24 +73,19 @@ public:
     void WalkEntries(DirectoryCursor &cursor,
                      const std::function<bool(std::string_view, EntryPosition)> &visit);
 
-    // Moves to the entry at position; false when no intact entry record lies there.
-    bool GoTo(EntryPosition position);
-
-    // The current entry's name, UTF-8; valid until the cursor moves.
-    std::string_view CurrentName() const { return current.name; }
-    // The current entry's uncompressed bytes; empty for a directory and for any entry that
-    // cannot be extracted intact (bad data, wrong stated size, checksum mismatch, too large,
-    // encrypted, compressed by another method than deflate).
-    QByteArray ExtractCurrent();
-
     // Called with an entry's index among the positions asked for, its name (UTF-8) and its
-    // content, both valid during the call only; returns whether to go on.
-    using ExtractedEntry = std::function<bool(std::size_t, std::string_view, QByteArrayView)>;
-    // Extracts the entries at positions as ExtractCurrent does and calls take once for each of
-    // them, mostly in the order their data lie in the file: content empty where ExtractCurrent
-    // gives nothing, and name empty too where no intact record lies at the position. Records
-    // that lie close together are read in one read, and so are entries' data, so that a run of
-    // entries stored side by side costs a few system calls in all.
+    // content, both valid during the call only, and why the content is empty where it is;
+    // returns whether to go on. The content may be moved away and kept once detached: a stored
+    // entry's may be a view of memory that the call ends, an inflated one is its own.
+    using ExtractedEntry =
+        std::function<bool(std::size_t, std::string_view, QByteArray &, EntryRefusal)>;
+    // Extracts the entries at positions and calls take once for each of them, mostly in the
+    // order their data lie in the file: content empty for a directory and for any entry that
+    // cannot be extracted intact (bad data, wrong stated size, checksum mismatch, too large,
+    // encrypted, compressed by another method than deflate), and name empty too where no
+    // intact record lies at the position. Records that lie close together are read in one
+    // read, and so are entries' data, so that a run of entries stored side by side costs a few
+    // system calls in all. One entry is read as a batch of one.
     void ExtractEach(std::span<const EntryPosition> positions, const ExtractedEntry &take);
 
     // Entries claiming more than this are refused rather than allocated.
@@ -108,25 +117,46 @@ private:
         void operator()(libdeflate_decompressor *decompressor) const;
     };
     using Decompressor = std::unique_ptr<libdeflate_decompressor, DecompressorFree>;
+    // This thread's decompressor; null where it could not be allocated.
+    static libdeflate_decompressor *ThreadDecompressor();
+
+    // Where the directory lies, as an end record states it.
+    struct Directory
+    {
+        quint64 start = 0;
+        quint64 size = 0;
+        quint64 shift = 0;
+        quint64 count = 0; // as stated
+    };
 
     explicit ArchiveFile(const QString &path);
     bool FindDirectory();
+    // The directory that the end record at endAt states, with the zip64 end record before it
+    // where there is one; empty when it does not lie within the file. The end record lies in
+    // tail, which starts at tailStart.
+    std::optional<Directory> DirectoryBefore(quint64 endAt, QByteArrayView tail, quint64 tailStart);
+    // Reads the archive through directory.
+    void Take(const Directory &directory);
+    // The record at offset within directory, read alone into bytes; empty where no intact
+    // record lies there. Its name points into bytes or decodedName.
+    std::optional<Record> ReadRecord(const Directory &directory, quint64 offset,
+                                     std::string &decodedName, QByteArray &bytes);
     // Exactly size bytes at offset, or empty when they do not lie within the file.
     QByteArray ReadAt(quint64 offset, quint64 size);
     // The same into bytes, whose memory is reused; false when they do not lie within the file.
     bool ReadInto(QByteArray &bytes, quint64 offset, quint64 size);
-    // Where the local header of the entry record describes lies in the file; empty when the
-    // record already shows that the entry cannot be extracted.
-    std::optional<quint64> LocalHeaderAt(const Record &record) const;
+    // Sets wanted's local header offset, or its refusal where the record already shows that
+    // the entry cannot be extracted.
+    void Place(Wanted &wanted) const;
     // Where the data start of the entry whose local header, at localAt, begins local; empty
     // when it is no local header or the data do not lie in front of the directory.
     std::optional<quint64> DataAt(QByteArrayView local, quint64 localAt,
                                   const Record &record) const;
     // Sets content to the entry's bytes from raw, its stored data: raw itself where it is
-    // stored as it is, else inflated into content, whose memory is reused; false when the data
-    // are damaged or their checksum differs.
-    static bool Decode(const Record &record, const QByteArray &raw, QByteArray &content,
-                       libdeflate_decompressor &decompressor);
+    // stored as it is, else inflated into content, whose memory is reused; why not where the
+    // data are damaged or their checksum differs.
+    static EntryRefusal Decode(const Record &record, const QByteArray &raw, QByteArray &content,
+                               libdeflate_decompressor &decompressor);
     // Reads the records of wanted, sorted by their place in the directory, in few reads.
     void ReadRecords(std::vector<Wanted> &wanted);
     // Calls take with the content of each of wanted, sorted by their local headers' places.
@@ -141,8 +171,4 @@ private:
     quint64 directorySize = 0;
     quint64 shift = 0;
     quint64 entryCount = 0;
-    // The current entry's record; its name points into recordBytes or currentName.
-    QByteArray recordBytes;
-    std::string currentName;
-    Record current;
 };

@@ -8,59 +8,99 @@ DataArchive::DataArchive(QString archivePath) : path(std::move(archivePath)) {}
 
 QByteArray DataArchive::GetFile(QStringView name)
 {
-    const auto file = ArchiveFile::Open(path);
-    if (!file) {
-        return {};
-    }
-    {
-        const std::lock_guard locker(directoryLock);
-        if (!Locate(*file, name)) {
-            return {};
-        }
-    }
-    return file->ExtractCurrent();
+    return Read(name).content;
+}
+
+DataArchive::EntryRead DataArchive::Read(QStringView name)
+{
+    EntryRead read;
+    ReadEntries({&name, 1}, [&read](std::size_t, QByteArray &content, EntryRefusal refusal) {
+        // An inflated entry's memory is taken over, a stored one's copied.
+        read = {std::move(content), refusal};
+        read.content.detach();
+        return false;
+    });
+    return read;
 }
 
 void DataArchive::ReadEach(std::span<const QString> names, const EntryContent &take)
 {
+    const std::vector<QStringView> views(names.begin(), names.end());
+    ReadEntries(views, [&take](std::size_t index, const QByteArray &content, EntryRefusal) {
+        return take(index, content);
+    });
+}
+
+void DataArchive::ReadEntries(std::span<const QStringView> names, const EntryOutcome &take)
+{
     const auto file = ArchiveFile::Open(path);
-    const auto found = PositionsOf(file.get(), names);
+    QByteArray none;
+    if (!file) {
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            if (!take(index, none, EntryRefusal::NoArchive)) {
+                return;
+            }
+        }
+        return;
+    }
+    std::vector<std::size_t> moved;
+    if (!ReadThrough(*file, names, nullptr, moved, take) || moved.empty()) {
+        return;
+    }
+    {
+        const std::lock_guard locker(directoryLock);
+        directory.emplace(*file);
+    }
+    std::vector<std::size_t> movedAgain;
+    ReadThrough(*file, names, &moved, movedAgain, take);
+}
+
+bool DataArchive::ReadThrough(ArchiveFile &file, std::span<const QStringView> names,
+                              const std::vector<std::size_t> *only, std::vector<std::size_t> &moved,
+                              const EntryOutcome &take)
+{
+    const bool lastTry = only != nullptr;
+    const std::size_t count = lastTry ? only->size() : names.size();
     std::vector<EntryPosition> positions;
     std::vector<std::size_t> indexOf; // each position's name among names
     std::vector<std::size_t> missing;
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        if (found[index]) {
-            positions.push_back(*found[index]);
-            indexOf.push_back(index);
-        } else {
-            missing.push_back(index);
+    positions.reserve(count);
+    indexOf.reserve(count);
+    {
+        const std::lock_guard locker(directoryLock);
+        ArchiveDirectory &lookup = DirectoryOf(file);
+        for (std::size_t at = 0; at < count; ++at) {
+            const std::size_t index = lastTry ? (*only)[at] : at;
+            if (const auto position = lookup.Find(file, names[index])) {
+                positions.push_back(*position);
+                indexOf.push_back(index);
+            } else {
+                missing.push_back(index);
+            }
         }
     }
+    QByteArray none;
     for (const std::size_t index : missing) {
-        if (!take(index, {})) {
-            return;
+        if (!take(index, none, EntryRefusal::NotFound)) {
+            return false;
         }
     }
-    if (positions.empty()) {
-        return;
-    }
-    // A record of another name than the one looked up: the file changed in place without its
-    // identity showing it, and GetFile reads the directory again.
-    std::vector<std::size_t> moved;
     bool goOn = true;
-    file->ExtractEach(positions,
-                      [&](std::size_t entry, std::string_view storedName, QByteArrayView content) {
-                          const std::size_t index = indexOf[entry];
-                          if (!ArchiveDirectory::SameName(storedName, names[index])) {
-                              moved.push_back(index);
-                              return true;
-                          }
-                          goOn = take(index, content);
-                          return goOn;
-                      });
-    for (auto index = moved.begin(); goOn && index != moved.end(); ++index) {
-        goOn = take(*index, GetFile(names[*index]));
+    if (!positions.empty()) {
+        file.ExtractEach(positions, [&](std::size_t entry, std::string_view storedName,
+                                        QByteArray &content, EntryRefusal refusal) {
+            const std::size_t index = indexOf[entry];
+            if (ArchiveDirectory::SameName(storedName, names[index])) {
+                goOn = take(index, content, refusal);
+            } else if (lastTry) {
+                goOn = take(index, none, EntryRefusal::NotFound);
+            } else {
+                moved.push_back(index);
+            }
+            return goOn;
+        });
     }
+    return goOn;
 }
 
 std::optional<std::vector<std::size_t>> DataArchive::StorageOrder(std::span<const QString> names,
@@ -108,19 +148,4 @@ ArchiveDirectory &DataArchive::DirectoryOf(const ArchiveFile &file)
         directory.emplace(file);
     }
     return *directory;
-}
-
-bool DataArchive::Locate(ArchiveFile &file, QStringView name)
-{
-    auto position = DirectoryOf(file).Find(file, name);
-    if (!position) {
-        return false;
-    }
-    if (file.GoTo(*position) && ArchiveDirectory::SameName(file.CurrentName(), name)) {
-        return true;
-    }
-    // The file changed in place without its identity showing it: read the directory again.
-    directory.emplace(file);
-    position = directory->Find(file, name);
-    return position && file.GoTo(*position);
 }

@@ -25,6 +25,14 @@ public:
     // The entry's uncompressed bytes, or empty when the file or the entry cannot be read.
     QByteArray GetFile(QStringView name);
 
+    // What GetFile gives, and why it is empty where it is.
+    struct EntryRead
+    {
+        QByteArray content;
+        EntryRefusal refusal = EntryRefusal::None;
+    };
+    EntryRead Read(QStringView name);
+
     // Called with a name's index among the names asked for and its entry's content, valid
     // during the call only; returns whether to go on.
     using EntryContent = std::function<bool(std::size_t, QByteArrayView)>;
@@ -50,8 +58,19 @@ private:
     std::vector<std::optional<EntryPosition>> PositionsOf(ArchiveFile *file,
                                                           std::span<const QString> names,
                                                           const std::stop_token &stop = {});
-    // Moves file to the entry named name; false when it has none.
-    bool Locate(ArchiveFile &file, QStringView name);
+    // Called as EntryContent is, with why the content is empty where it is.
+    // The content may be moved away as ArchiveFile::ExtractEach's may.
+    using EntryOutcome = std::function<bool(std::size_t, QByteArray &, EntryRefusal)>;
+    // What GetFile and ReadEach do, one entry being a batch of one, through one opening of the
+    // file.
+    void ReadEntries(std::span<const QStringView> names, const EntryOutcome &take);
+    // Reads the entries of names in file, or only those of the names at the indices only holds,
+    // each through the directory's position. Where the record there carries another name, the
+    // file changed in place without its identity showing it: the first try leaves those names
+    // in moved for another, which gives them as not found. False once take says to stop.
+    bool ReadThrough(ArchiveFile &file, std::span<const QStringView> names,
+                     const std::vector<std::size_t> *only, std::vector<std::size_t> &moved,
+                     const EntryOutcome &take);
 
     QString path;
     std::mutex directoryLock;

@@ -129,6 +129,7 @@ QByteArray Build(const Fixture &fixture)
 } // namespace
 
 Q_DECLARE_METATYPE(Fixture)
+Q_DECLARE_METATYPE(EntryRefusal)
 
 class TestDamagedArchive : public QObject
 {
@@ -143,6 +144,7 @@ void TestDamagedArchive::getFile_data()
 {
     QTest::addColumn<Fixture>("fixture");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<EntryRefusal>("refusal");
 
     const QByteArray content = Fixture().content;
     const auto with = [](auto change) {
@@ -156,90 +158,105 @@ void TestDamagedArchive::getFile_data()
     };
     static constexpr quint64 Terabyte = quint64(1) << 40;
 
-    QTest::newRow("intact") << Fixture() << content;
-    QTest::newRow("intact ZIP64") << with(zip64) << content;
+    QTest::newRow("intact") << Fixture() << content << EntryRefusal::None;
+    QTest::newRow("intact ZIP64") << with(zip64) << content << EntryRefusal::None;
 
     QTest::newRow("truncated in the data")
-        << with([](Fixture &f) { f.truncatedTo = 40; }) << QByteArray();
+        << with([](Fixture &f) { f.truncatedTo = 40; }) << QByteArray() << EntryRefusal::NoArchive;
     QTest::newRow("truncated in the directory")
-        << with([](Fixture &f) { f.truncatedTo = 80; }) << QByteArray();
+        << with([](Fixture &f) { f.truncatedTo = 80; }) << QByteArray() << EntryRefusal::NoArchive;
     QTest::newRow("truncated in the end record")
-        << with([](Fixture &f) { f.truncatedTo = Build(f).size() - 5; }) << QByteArray();
+        << with([](Fixture &f) { f.truncatedTo = Build(f).size() - 5; }) << QByteArray()
+        << EntryRefusal::NoArchive;
 
     QTest::newRow("directory offset beyond the file")
-        << with([](Fixture &f) { f.directoryOffset = 0x7FFFFFFF; }) << QByteArray();
+        << with([](Fixture &f) { f.directoryOffset = 0x7FFFFFFF; }) << QByteArray()
+        << EntryRefusal::NoArchive;
     QTest::newRow("directory larger than the file")
-        << with([](Fixture &f) { f.directorySize = 0x7FFFFFFF; }) << QByteArray();
-    QTest::newRow("directory offset too small")
-        << with([](Fixture &f) { f.directoryOffset = 3; }) << QByteArray();
+        << with([](Fixture &f) { f.directorySize = 0x7FFFFFFF; }) << QByteArray()
+        << EntryRefusal::NoArchive;
+    QTest::newRow("directory offset too small") << with([](Fixture &f) { f.directoryOffset = 3; })
+                                                << QByteArray() << EntryRefusal::OutsideFile;
     QTest::newRow("ZIP64 directory whose offset wraps around 2^64") << with([&zip64](Fixture &f) {
         zip64(f);
         f.directorySize = quint64(1) << 62;
         f.directoryOffset = ~quint64(0) - (quint64(1) << 62) + 100;
-    }) << QByteArray();
+    }) << QByteArray() << EntryRefusal::NoArchive;
     QTest::newRow("ZIP64 directory of 2^64 - 1 bytes") << with([&zip64](Fixture &f) {
         zip64(f);
         f.directorySize = ~quint64(0);
-    }) << QByteArray();
+    }) << QByteArray() << EntryRefusal::NoArchive;
     // The count only bounds the walk through the directory, which still holds the entry.
     QTest::newRow("ZIP64 entry count near 2^63") << with([&zip64](Fixture &f) {
         zip64(f);
         f.entryCount = (quint64(1) << 63) - 1;
-    }) << content;
+    }) << content << EntryRefusal::None;
     // 65,536 entries wrap to a count of zero where no zip64 record holds the count.
-    QTest::newRow("entry count of zero") << with([](Fixture &f) { f.entryCount = 0; }) << content;
+    QTest::newRow("entry count of zero")
+        << with([](Fixture &f) { f.entryCount = 0; }) << content << EntryRefusal::None;
     QTest::newRow("entry count beyond the records the directory holds")
-        << with([](Fixture &f) { f.entryCount = 40'000; }) << content;
+        << with([](Fixture &f) { f.entryCount = 40'000; }) << content << EntryRefusal::None;
 
     QTest::newRow("local header offset beyond the file")
-        << with([](Fixture &f) { f.localHeaderOffset = 5000; }) << QByteArray();
+        << with([](Fixture &f) { f.localHeaderOffset = 5000; }) << QByteArray()
+        << EntryRefusal::OutsideFile;
     QTest::newRow("local header offset not at a local header")
-        << with([](Fixture &f) { f.localHeaderOffset = 4; }) << QByteArray();
+        << with([](Fixture &f) { f.localHeaderOffset = 4; }) << QByteArray()
+        << EntryRefusal::OutsideFile;
     QTest::newRow("ZIP64 local header offset that wraps") << with([&zip64](Fixture &f) {
         zip64(f);
         f.localHeaderOffset = ~quint64(0) - 10;
-    }) << QByteArray();
-    QTest::newRow("CRC that lies") << with([](Fixture &f) { f.crc = 0x12345678; }) << QByteArray();
+    }) << QByteArray() << EntryRefusal::OutsideFile;
+    QTest::newRow("CRC that lies") << with([](Fixture &f) { f.crc = 0x12345678; }) << QByteArray()
+                                   << EntryRefusal::CrcMismatch;
     QTest::newRow("compressed size beyond the directory")
-        << with([](Fixture &f) { f.compressedSize = f.uncompressedSize = 4000; }) << QByteArray();
+        << with([](Fixture &f) { f.compressedSize = f.uncompressedSize = 4000; }) << QByteArray()
+        << EntryRefusal::OutsideFile;
     QTest::newRow("stored sizes that differ")
-        << with([](Fixture &f) { f.uncompressedSize = f.content.size() + 1; }) << QByteArray();
+        << with([](Fixture &f) { f.uncompressedSize = f.content.size() + 1; }) << QByteArray()
+        << EntryRefusal::OutsideFile;
 
-    QTest::newRow("encrypted entry") << with([](Fixture &f) { f.flags = 1; }) << QByteArray();
-    QTest::newRow("unsupported method (bzip2)")
-        << with([](Fixture &f) { f.method = 12; }) << QByteArray();
-    QTest::newRow("unsupported method (AES)")
-        << with([](Fixture &f) { f.method = 99; }) << QByteArray();
+    QTest::newRow("encrypted entry")
+        << with([](Fixture &f) { f.flags = 1; }) << QByteArray() << EntryRefusal::Encrypted;
+    QTest::newRow("unsupported method (bzip2)") << with([](Fixture &f) { f.method = 12; })
+                                                << QByteArray() << EntryRefusal::UnsupportedMethod;
+    QTest::newRow("unsupported method (AES)") << with([](Fixture &f) { f.method = 99; })
+                                              << QByteArray() << EntryRefusal::UnsupportedMethod;
 
     QTest::newRow("ZIP64 extra field missing") << with([&zip64](Fixture &f) {
         zip64(f);
         f.zip64ExtraSize = 0;
-    }) << QByteArray();
+    }) << QByteArray() << EntryRefusal::NotFound;
     QTest::newRow("ZIP64 extra field too short") << with([&zip64](Fixture &f) {
         zip64(f);
         f.zip64ExtraSize = 12;
-    }) << QByteArray();
+    }) << QByteArray() << EntryRefusal::NotFound;
     QTest::newRow("stored entry claiming terabytes") << with([&zip64](Fixture &f) {
         zip64(f);
         f.compressedSize = f.uncompressedSize = Terabyte;
-    }) << QByteArray();
+    }) << QByteArray() << EntryRefusal::OutsideFile;
     QTest::newRow("deflated entry claiming terabytes") << with([&zip64](Fixture &f) {
         zip64(f);
         f.method = 8;
         f.uncompressedSize = Terabyte;
-    }) << QByteArray();
+    }) << QByteArray() << EntryRefusal::OutsideFile;
     QTest::newRow("deflated entry claiming more than deflate can expand to")
         << with([](Fixture &f) {
                f.method = 8;
                f.uncompressedSize = 100'000;
            })
-        << QByteArray();
+        << QByteArray() << EntryRefusal::OutsideFile;
+    QTest::newRow("deflated data that do not inflate") << with([](Fixture &f) {
+        f.method = 8;
+        f.content = QByteArray(20, '\xff');
+    }) << QByteArray() << EntryRefusal::InflationFailed;
 }
 
 void TestDamagedArchive::getFile()
 {
     QFETCH(Fixture, fixture);
     QFETCH(QByteArray, expected);
+    QFETCH(EntryRefusal, refusal);
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("qento.zip"));
     QFile file(path);
@@ -251,6 +268,11 @@ void TestDamagedArchive::getFile()
     DataArchive archive(path);
     QCOMPARE(archive.GetFile(u"seite.html"), expected);
     QCOMPARE(archive.GetFile(u"Andere.html"), QByteArray());
+    const DataArchive::EntryRead read = archive.Read(u"seite.html");
+    QCOMPARE(read.content, expected);
+    QCOMPARE(read.refusal, refusal);
+    QCOMPARE(archive.Read(u"Andere.html").refusal,
+             refusal == EntryRefusal::NoArchive ? refusal : EntryRefusal::NotFound);
 
     // Read in bulk, the one name asked for twice, the other never stored.
     DataArchive bulk(path);

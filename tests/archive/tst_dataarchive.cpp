@@ -110,6 +110,24 @@ QByteArray WithDamagedRecord(QByteArray archive, QByteArrayView name)
     return archive;
 }
 
+constexpr qsizetype EndRecordCommentSizeOffset = 20;
+constexpr QByteArrayView EndRecordSignature("PK\x05\x06");
+
+// The archive, written without a comment, with comment as its comment and commentSize as the
+// comment's stated length.
+QByteArray WithComment(const QByteArray &archive, const QByteArray &comment, quint16 commentSize)
+{
+    QByteArray commented = archive + comment;
+    PutLittleEndian(commented, archive.size() - EndRecordSize + EndRecordCommentSizeOffset,
+                    commentSize);
+    return commented;
+}
+
+QByteArray WithComment(const QByteArray &archive, const QByteArray &comment)
+{
+    return WithComment(archive, comment, quint16(comment.size()));
+}
+
 // What ReadEach gives for each of names, in their order; nothing where it does not call back
 // exactly once for each name.
 std::optional<QList<QByteArray>> ReadEach(DataArchive &archive, const QStringList &names)
@@ -155,6 +173,7 @@ QByteArray RandomBytes(qsizetype size, quint32 seed)
 } // namespace
 
 Q_DECLARE_METATYPE(StoredEntry)
+Q_DECLARE_METATYPE(EntryRefusal)
 
 class TestDataArchive : public QObject
 {
@@ -169,6 +188,8 @@ private slots:
     void storageOrderFollowsTheDirectory();
     void namesAsWritersStoreThem_data();
     void namesAsWritersStoreThem();
+    void commentsThatHoldEndRecords_data();
+    void commentsThatHoldEndRecords();
     void unreadableArchive_data();
     void unreadableArchive();
     void entryThatLiesAboutItself_data();
@@ -192,38 +213,47 @@ void TestDataArchive::getFile_data()
     QTest::addColumn<Entries>("entries");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<EntryRefusal>("refusal");
 
     const Entries books{{"Arzneimittel.json", "[1]"}, {"1234_de.html", "<p>Ren Shen</p>"}};
-    QTest::newRow("exact name") << books << "1234_de.html" << QByteArray("<p>Ren Shen</p>");
-    QTest::newRow("letter case ignored") << books << "arzneimittel.JSON" << QByteArray("[1]");
-    QTest::newRow("unknown name") << books << "9999_de.html" << QByteArray();
-    QTest::newRow("empty name") << books << "" << QByteArray();
+    QTest::newRow("exact name") << books << "1234_de.html" << QByteArray("<p>Ren Shen</p>")
+                                << EntryRefusal::None;
+    QTest::newRow("letter case ignored")
+        << books << "arzneimittel.JSON" << QByteArray("[1]") << EntryRefusal::None;
+    QTest::newRow("unknown name") << books << "9999_de.html" << QByteArray()
+                                  << EntryRefusal::NotFound;
+    QTest::newRow("empty name") << books << "" << QByteArray() << EntryRefusal::NotFound;
     QTest::newRow("first of two case variants wins")
         << Entries{{"Seite.html", "first"}, {"SEITE.html", "second"}} << "seite.html"
-        << QByteArray("first");
+        << QByteArray("first") << EntryRefusal::None;
     QTest::newRow("later exact spelling still loses")
         << Entries{{"SEITE.html", "first"}, {"Seite.html", "second"}} << "Seite.html"
-        << QByteArray("first");
+        << QByteArray("first") << EntryRefusal::None;
     QTest::newRow("entry under a folder never matches")
-        << Entries{{"pages/", {}}, {"pages/1234_de.html", "x"}} << "1234_de.html" << QByteArray();
+        << Entries{{"pages/", {}}, {"pages/1234_de.html", "x"}} << "1234_de.html" << QByteArray()
+        << EntryRefusal::NotFound;
     QTest::newRow("directory entry gives nothing")
-        << Entries{{"pages/", {}}, {"pages/1234_de.html", "x"}} << "pages/" << QByteArray();
-    QTest::newRow("empty entry") << Entries{{"leer.html", {}}} << "leer.html" << QByteArray();
-    QTest::newRow("archive without entries") << Entries{} << "1234_de.html" << QByteArray();
-    QTest::newRow("umlaut in a stored name")
-        << Entries{{"Übersicht.html", "Ü"}} << "übersicht.html" << QByteArray("Ü");
+        << Entries{{"pages/", {}}, {"pages/1234_de.html", "x"}} << "pages/" << QByteArray()
+        << EntryRefusal::Directory;
+    QTest::newRow("empty entry") << Entries{{"leer.html", {}}} << "leer.html" << QByteArray()
+                                 << EntryRefusal::None;
+    QTest::newRow("archive without entries")
+        << Entries{} << "1234_de.html" << QByteArray() << EntryRefusal::NotFound;
+    QTest::newRow("umlaut in a stored name") << Entries{{"Übersicht.html", "Ü"}} << "übersicht.html"
+                                             << QByteArray("Ü") << EntryRefusal::None;
     QTest::newRow("first of two case variants of an umlaut wins")
         << Entries{{"über.html", "first"}, {"ÜBER.html", "second"}} << "Über.html"
-        << QByteArray("first");
+        << QByteArray("first") << EntryRefusal::None;
     // Its record is longer than the piece the directory is read in.
     const QString longName = QString(65'500, QLatin1Char('x')) + QStringLiteral(".html");
     const Entries longRecord{{"a.html", "a"}, {longName, "long"}, {"z.html", "z"}};
     QTest::newRow("name longer than a piece of the directory")
-        << longRecord << longName << QByteArray("long");
-    QTest::newRow("entry behind a long name") << longRecord << "Z.html" << QByteArray("z");
+        << longRecord << longName << QByteArray("long") << EntryRefusal::None;
+    QTest::newRow("entry behind a long name")
+        << longRecord << "Z.html" << QByteArray("z") << EntryRefusal::None;
     QTest::newRow("binary content unchanged")
         << Entries{{"bytes.bin", QByteArray("\x00\xff\x01", 3)}} << "bytes.bin"
-        << QByteArray("\x00\xff\x01", 3);
+        << QByteArray("\x00\xff\x01", 3) << EntryRefusal::None;
 }
 
 void TestDataArchive::getFile()
@@ -231,10 +261,12 @@ void TestDataArchive::getFile()
     QFETCH(Entries, entries);
     QFETCH(QString, name);
     QFETCH(QByteArray, expected);
+    QFETCH(EntryRefusal, refusal);
     WriteArchive(ArchivePath(), entries);
 
     DataArchive archive(ArchivePath());
     QCOMPARE(archive.GetFile(name), expected);
+    QCOMPARE(archive.Read(name).refusal, refusal);
     // The second call answers from the kept directory; it must agree with the first.
     QCOMPARE(archive.GetFile(name), expected);
     // Read in bulk, through a directory of its own, also when asked for twice.
@@ -425,6 +457,79 @@ void TestDataArchive::namesAsWritersStoreThem()
     QCOMPARE(archive.GetFile(name), expected);
 }
 
+void TestDataArchive::commentsThatHoldEndRecords_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<EntryRefusal>("refusal");
+
+    const QByteArray content = "<p>Ren Shen</p>";
+    WriteArchive(ArchivePath(), {{"Arzneimittel.json", "[1]"}, {"1001_de.html", content}});
+    const QByteArray plain = ReadBytes(ArchivePath());
+    const QByteArray end = plain.last(EndRecordSize);
+    const QByteArray text = "Geschrieben von Hand, mit allerlei Bytes darin.";
+
+    QTest::newRow("no comment") << plain << content << EntryRefusal::None;
+    QTest::newRow("comment of text") << WithComment(plain, text) << content << EntryRefusal::None;
+    QTest::newRow("comment holding a signature")
+        << WithComment(plain, "Signatur " + EndRecordSignature.toByteArray() + text) << content
+        << EntryRefusal::None;
+    QTest::newRow("comment holding several signatures")
+        << WithComment(plain, (EndRecordSignature.toByteArray() + text).repeated(5)) << content
+        << EntryRefusal::None;
+    // The copy states the real directory and a comment that ends with the file, so only the
+    // directory it points at tells it from the real one.
+    QTest::newRow("comment ending in a copy of the end record")
+        << WithComment(plain, end) << content << EntryRefusal::None;
+    QByteArray copyWithComment = end;
+    PutLittleEndian(copyWithComment, EndRecordCommentSizeOffset, quint16(text.size()));
+    QTest::newRow("comment holding a copy of the end record and its own comment")
+        << WithComment(plain, copyWithComment + text) << content << EntryRefusal::None;
+    QTest::newRow("comment ending in an end record of an empty archive")
+        << WithComment(plain, EndRecordSignature.toByteArray() + QByteArray(18, '\0')) << content
+        << EntryRefusal::None;
+    // The short tail read first holds the signatures, the end record lies before it.
+    QTest::newRow("long comment holding signatures near its end")
+        << WithComment(plain, QByteArray(3000, 'x') +
+                                  (EndRecordSignature.toByteArray() + text + end).repeated(3))
+        << content << EntryRefusal::None;
+    QTest::newRow("comment of the greatest length holding signatures")
+        << WithComment(plain, (EndRecordSignature.toByteArray() + QByteArray(96, 'y'))
+                                  .repeated(655)
+                                  .leftJustified(0xFFFF, 'z'))
+        << content << EntryRefusal::None;
+    // Where no end record's comment ends with the file, the last signature is the end record,
+    // whatever its comment's stated length.
+    QTest::newRow("comment cut short") << WithComment(plain, text.first(10), quint16(text.size()))
+                                       << content << EntryRefusal::None;
+    QTest::newRow("comment longer than stated")
+        << WithComment(plain, text, quint16(text.size() - 10)) << content << EntryRefusal::None;
+    QTest::newRow("comment of signatures cut short")
+        << WithComment(plain, (EndRecordSignature.toByteArray() + text).repeated(3), 10)
+        << QByteArray() << EntryRefusal::NoArchive;
+    QTest::newRow("empty archive, comment ending in a copy of its end record")
+        << WithComment(EndRecordSignature.toByteArray() + QByteArray(18, '\0'),
+                       EndRecordSignature.toByteArray() + QByteArray(18, '\0'))
+        << QByteArray() << EntryRefusal::NotFound;
+}
+
+void TestDataArchive::commentsThatHoldEndRecords()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+    QFETCH(EntryRefusal, refusal);
+    WriteBytes(ArchivePath(), bytes);
+    DataArchive archive(ArchivePath());
+    const DataArchive::EntryRead read = archive.Read(u"1001_de.html");
+    QCOMPARE(read.content, expected);
+    QCOMPARE(read.refusal, refusal);
+    QCOMPARE(archive.GetFile(u"arzneimittel.json"),
+             expected.isEmpty() ? QByteArray() : QByteArray("[1]"));
+    DataArchive bulk(ArchivePath());
+    QCOMPARE(ReadEach(bulk, {QStringLiteral("1001_de.html"), QStringLiteral("Arzneimittel.json")}),
+             (QList<QByteArray>{expected, expected.isEmpty() ? QByteArray() : "[1]"}));
+}
+
 void TestDataArchive::unreadableArchive_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -450,20 +555,23 @@ void TestDataArchive::unreadableArchive()
     }
     DataArchive archive(ArchivePath());
     QCOMPARE(archive.GetFile(u"Arzneimittel.json"), QByteArray());
+    QCOMPARE(archive.Read(u"Arzneimittel.json").refusal, EntryRefusal::NoArchive);
 }
 
 void TestDataArchive::entryThatLiesAboutItself_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::newRow("stated size huge") << "huge";
-    QTest::newRow("stated size too small") << "small";
-    QTest::newRow("stated size too large") << "large";
-    QTest::newRow("compressed data damaged") << "data";
+    QTest::addColumn<EntryRefusal>("refusal");
+    QTest::newRow("stated size huge") << "huge" << EntryRefusal::OutsideFile;
+    QTest::newRow("stated size too small") << "small" << EntryRefusal::InflationFailed;
+    QTest::newRow("stated size too large") << "large" << EntryRefusal::InflationFailed;
+    QTest::newRow("compressed data damaged") << "data" << EntryRefusal::InflationFailed;
 }
 
 void TestDataArchive::entryThatLiesAboutItself()
 {
     QFETCH(QString, damage);
+    QFETCH(EntryRefusal, refusal);
     QByteArray content;
     for (int i = 0; i < 500; ++i) {
         content += "Zeile " + QByteArray::number(i) + " mit Text\n";
@@ -491,6 +599,7 @@ void TestDataArchive::entryThatLiesAboutItself()
 
     DataArchive archive(ArchivePath());
     QCOMPARE(archive.GetFile(u"Seite.html"), QByteArray());
+    QCOMPARE(archive.Read(u"Seite.html").refusal, refusal);
     QCOMPARE(archive.GetFile(u"Andere.html"), QByteArray("intakt"));
 }
 

@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QList<QByteArray> found;
     for (const QString &name : names) {
         found << archive.GetFile(name);
-        if (archive.GetFile(name) != found.last()) {
+        // A refusal comes with no content, and content with none.
+        const DataArchive::EntryRead read = archive.Read(name);
+        if (read.content != found.last() ||
+            (read.refusal != EntryRefusal::None && !read.content.isEmpty())) {
             __builtin_trap();
         }
     }
