@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <array>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -187,17 +188,41 @@ struct ColorKind
 template <typename Integer> struct EnumerationKind
 {
     using Type = Integer;
-    // The value converted to a 32-bit integer.
+    using Unsigned = std::make_unsigned_t<Integer>;
+    static constexpr bool wide = sizeof(Integer) == sizeof(qint64);
+
+    static bool IsUnsigned(const TypeInfo &type)
+    {
+        return type.MetaType().flags().testFlag(QMetaType::IsUnsignedEnumeration);
+    }
+    // A value that fits 32 bits as the value converted to a 32-bit integer, so an unsigned
+    // 32-bit value of 2^31 or more is negative; a 64-bit value beyond that in full, as a signed
+    // 64-bit integer of the same bits.
     static void Write(DocumentSink &sink, Integer value, const TypeInfo &type)
     {
-        const bool isUnsigned = type.MetaType().flags().testFlag(QMetaType::IsUnsignedEnumeration);
-        sink.Integer(isUnsigned ? int(std::make_unsigned_t<Integer>(value)) : int(value));
+        if (sizeof(Integer) < sizeof(qint32) && IsUnsigned(type)) {
+            sink.Integer(qint64(Unsigned(value)));
+        } else {
+            sink.Integer(qint64(value));
+        }
     }
+    // A negative number for an unsigned type of 32 or 64 bits is what Write makes of a value
+    // with the top bit set: the same bits stand for that value.
     template <typename Node>
     static Integer Read(const Node &node, const TypeInfo &type, ReadingContext &context)
     {
         const qint64 value = node.IntegerValue();
-        if (!type.HoldsEnumValue(value)) {
+        bool holds = false;
+        if (sizeof(Integer) >= sizeof(qint32) && value < 0 &&
+            value >= qint64(std::numeric_limits<Integer>::min()) && IsUnsigned(type)) {
+            // The values above the signed 64-bit range go with all of it: only a type that
+            // holds every value up to there holds them.
+            holds = type.HoldsEnumValue(wide ? std::numeric_limits<qint64>::max()
+                                             : qint64(Unsigned(value)));
+        } else {
+            holds = type.HoldsEnumValue(value);
+        }
+        if (!holds) {
             throw context.Refusal("Value " + std::to_string(value) + " is beyond what " +
                                   type.FullName().toStdString() + " can hold");
         }
