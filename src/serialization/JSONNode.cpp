@@ -1,5 +1,6 @@
 #include "orlenta/serialization/JSONNode.h"
 
+#include "CompactWriter.h"
 #include "JSONTreeBuilder.h"
 #include "NodeScalar.h"
 #include "ParsedDocument.h"
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace JSONSerialization {
 
@@ -131,15 +131,15 @@ JSONNode JSONNode::Parse(QByteArrayView json)
 
 QByteArray JSONNode::ToString(Format format) const
 {
-    rapidjson::StringBuffer buffer;
-    if (format == Format::Indented) {
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 4);
+    if (format == Format::Compact) {
+        CompactWriter writer;
         WriteTree(writer, *this);
-    } else {
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        WriteTree(writer, *this);
+        return writer.Take();
     }
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 4);
+    WriteTree(writer, *this);
     return {buffer.GetString(), qsizetype(buffer.GetSize())};
 }
 

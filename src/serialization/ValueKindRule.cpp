@@ -2,6 +2,7 @@
 
 #include "DocumentSink.h"
 #include "ParsedNode.h"
+#include "PropertyAccess.h"
 #include "ReadingContext.h"
 #include "orlenta/serialization/Currency.h"
 #include "orlenta/serialization/JSONNode.h"
@@ -18,27 +19,6 @@
 namespace JSONSerialization {
 
 namespace {
-
-// The property's value in its own type, as QMetaProperty::read and write pass it on without the
-// QVariant around it.
-void ReadTyped(const QObject &object, int propertyIndex, void *value)
-{
-    int status = -1;
-    std::array<void *, 3> arguments{value, nullptr, &status};
-    // Reading changes nothing; Qt's own QMetaProperty::read casts the same way.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
-    QMetaObject::metacall(const_cast<QObject *>(&object), QMetaObject::ReadProperty, propertyIndex,
-                          arguments.data());
-}
-
-void WriteTyped(QObject &object, int propertyIndex, const void *value)
-{
-    int status = -1;
-    int flags = 0;
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the callee only reads the value.
-    std::array<void *, 4> arguments{const_cast<void *>(value), nullptr, &status, &flags};
-    QMetaObject::metacall(&object, QMetaObject::WriteProperty, propertyIndex, arguments.data());
-}
 
 // Each kind's value into a document and back out of a node. Read takes the declared type and the
 // context, which only some kinds need.
@@ -234,10 +214,10 @@ template <typename Kind, typename Node> constexpr ValueKindRule::Reading<Node> R
 {
     using Type = typename Kind::Type;
     return {
-        [](QObject &object, int propertyIndex, const TypeInfo &type, const Node &node,
+        [](QObject &object, const PropertyAccess &access, const TypeInfo &type, const Node &node,
            ReadingContext &context) {
             const Type value = Kind::Read(node, type, context);
-            WriteTyped(object, propertyIndex, &value);
+            access.Write(object, &value);
         },
         [](const QMetaSequence &list, void *container, const TypeInfo &type, const Node &node,
            ReadingContext &context) {
@@ -251,9 +231,10 @@ template <typename Kind> constexpr ValueKindRule RuleOf()
 {
     using Type = typename Kind::Type;
     return {
-        [](const QObject &object, int propertyIndex, const TypeInfo &type, DocumentSink &sink) {
+        [](const QObject &object, const PropertyAccess &access, const TypeInfo &type,
+           DocumentSink &sink) {
             Type value{};
-            ReadTyped(object, propertyIndex, &value);
+            access.Read(object, &value);
             Kind::Write(sink, value, type);
         },
         [](const QMetaSequence &list, const void *container, qsizetype index, const TypeInfo &type,
