@@ -121,19 +121,18 @@ void CompactWriter::Grow(std::size_t count)
 
 void CompactWriter::Quoted(const char *text, std::size_t length)
 {
-    // Runs of bytes that need no escape are copied whole.
+    // Names and texts are mostly short and need no escape: byte by byte into room made once.
     Reserve(length + 2);
     *cursor++ = '"';
-    std::size_t start = 0;
     for (std::size_t index = 0; index < length; ++index) {
         const auto byte = static_cast<unsigned char>(text[index]);
         const char escape = escapes[byte];
         if (escape == 0) {
+            *cursor++ = char(byte);
             continue;
         }
-        Put(text + start, index - start);
         // The escape's six bytes, and room again for the rest of the text and the quote.
-        Reserve(6 + (length - index) + 1);
+        Reserve(6 + (length - index));
         *cursor++ = '\\';
         *cursor++ = escape;
         if (escape == 'u') {
@@ -143,10 +142,8 @@ void CompactWriter::Quoted(const char *text, std::size_t length)
             *cursor++ = hex[byte >> 4];
             *cursor++ = hex[byte & 0xF];
         }
-        start = index + 1;
     }
-    Put(text + start, length - start);
-    Put('"');
+    *cursor++ = '"';
 }
 
 } // namespace JSONSerialization
