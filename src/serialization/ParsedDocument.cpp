@@ -222,10 +222,14 @@ bool ParsedDocument::ReadKey(char *&at)
 
 bool ParsedDocument::ReadString(char *&at, std::string_view &decoded)
 {
-    // Decoded in place, as RapidJSON's in-place parse does: the text never grows.
+    // Decoded in place, as RapidJSON's in-place parse does: the text never grows. Up to the
+    // first escape, the bytes stay where they are.
     char *read = at + 1;
-    char *write = read;
     char *const start = read;
+    while (static_cast<unsigned char>(*read) >= 0x20 && *read != '"' && *read != '\\') {
+        ++read;
+    }
+    char *write = read;
     while (true) {
         const auto byte = static_cast<unsigned char>(*read);
         if (byte == '"') {
@@ -323,6 +327,7 @@ bool ParsedDocument::ReadNumber(char *&at)
     } else {
         return false;
     }
+    const bool integral = *next != '.' && *next != 'e' && *next != 'E';
     if (*next == '.') {
         ++next;
         if (!IsDigit(*next)) {
@@ -351,6 +356,18 @@ bool ParsedDocument::ReadNumber(char *&at)
         }
     }
     at = next;
+    // Most numbers are short integers, whose value the digits give at once, as NumberText reads
+    // them; the others go through NumberText.
+    const std::string_view number(start, std::size_t(next - start));
+    const std::size_t digitCount = number.size() - (*start == '-' ? 1 : 0);
+    if (integral && digitCount <= std::size_t(std::numeric_limits<qint64>::digits10)) {
+        qint64 value = 0;
+        for (const char digit : number.substr(number.size() - digitCount)) {
+            value = value * 10 + (digit - '0');
+        }
+        NextValue().value = *start == '-' ? -value : value;
+        return true;
+    }
     return RawNumber(start, unsigned(next - start), false);
 }
 

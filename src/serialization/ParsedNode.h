@@ -24,7 +24,11 @@ public:
     bool HasName(QStringView other, std::string_view otherUtf8,
                  Qt::CaseSensitivity sensitivity) const
     {
-        return Utf8Name() == otherUtf8 || HasName(other, sensitivity);
+        // Most names differ from the one looked for in their first byte or length: that is
+        // tried before the bytes are compared.
+        const bool same = nameLength == otherUtf8.size() &&
+                          (nameLength == 0 || (name[0] == otherUtf8[0] && Utf8Name() == otherUtf8));
+        return same || HasName(other, sensitivity);
     }
     QString Name() const;
     std::string_view Utf8Name() const { return {name, nameLength}; }
