@@ -121,18 +121,39 @@ void CompactWriter::Grow(std::size_t count)
 
 void CompactWriter::Quoted(const char *text, std::size_t length)
 {
-    // Names and texts are mostly short and need no escape: byte by byte into room made once.
+    // Room for a text without escapes, made once; each escape makes its own.
     Reserve(length + 2);
     *cursor++ = '"';
-    for (std::size_t index = 0; index < length; ++index) {
+    // Eight bytes at a time where none of them is a control character, a quote or a backslash;
+    // byte by byte from one that is.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    std::size_t index = 0;
+    while (index < length) {
+        if (index + 8 <= length) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text + index, 8);
+            const std::uint64_t quote = word ^ (0x22 * ones);
+            const std::uint64_t backslash = word ^ (0x5C * ones);
+            const std::uint64_t special = ((word - 0x20 * ones) & ~word & highBits) |
+                                          ((quote - ones) & ~quote & highBits) |
+                                          ((backslash - ones) & ~backslash & highBits);
+            if (special == 0) {
+                std::memcpy(cursor, &word, 8);
+                cursor += 8;
+                index += 8;
+                continue;
+            }
+        }
         const auto byte = static_cast<unsigned char>(text[index]);
         const char escape = escapes[byte];
+        ++index;
         if (escape == 0) {
             *cursor++ = char(byte);
             continue;
         }
         // The escape's six bytes, and room again for the rest of the text and the quote.
-        Reserve(6 + (length - index));
+        Reserve(6 + (length - index) + 1);
         *cursor++ = '\\';
         *cursor++ = escape;
         if (escape == 'u') {
