@@ -810,7 +810,6 @@ void DeSerializePointsRapidJson(benchmark::State &state)
     MeasureReading(state, json, QStringLiteral("Scene"), json, [&] { return reader.Read(json); });
 }
 
-
 // The node tree against a RapidJSON Document on three documents of about 1.5 MB each, generated
 // here, written by RapidJSON's own writer so that the texts are in its form.
 
@@ -930,10 +929,14 @@ QByteArray CatalogueText()
 QByteArray PostsText()
 {
     Numbers numbers;
-    const std::array<std::string_view, 8> pieces{
-        "Die Grüße aus Köln, ", "„zitiert“ und \"gesagt\" ", "C:\\Pfad\\zur\\Datei ",
-        "中医药的基本理论 ",  "neue Zeile\n",       "Tab\tgetrennt ",
-        "Steuerzeichen \x01\x1f ", "😀 und ✓ "};
+    const std::array<std::string_view, 8> pieces{"Die Grüße aus Köln, ",
+                                                 "„zitiert“ und \"gesagt\" ",
+                                                 R"(C:\Pfad\zur\Datei )",
+                                                 "中医药的基本理论 ",
+                                                 "neue Zeile\n",
+                                                 "Tab\tgetrennt ",
+                                                 "Steuerzeichen \x01\x1f ",
+                                                 "😀 und ✓ "};
     rapidjson::StringBuffer buffer;
     TextWriter writer(buffer);
     writer.StartArray();

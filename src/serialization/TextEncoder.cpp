@@ -49,8 +49,8 @@ std::string_view TextEncoder::Encode(QStringView text)
             // surrogate on its own becomes the replacement character, as QStringEncoder writes.
             if (unit < lowSurrogateFirst && in != end && *in >= lowSurrogateFirst &&
                 *in < surrogateEnd) {
-                const char32_t code =
-                    0x10000 + ((char32_t(unit - surrogateFirst) << 10) | (*in++ - lowSurrogateFirst));
+                const char32_t code = 0x10000 + ((char32_t(unit - surrogateFirst) << 10) |
+                                                 (*in++ - lowSurrogateFirst));
                 *out++ = char(0xF0 | (code >> 18));
                 *out++ = char(0x80 | ((code >> 12) & 0x3F));
                 *out++ = char(0x80 | ((code >> 6) & 0x3F));

@@ -147,9 +147,9 @@ ValueRange EnumRange(QMetaType enumeration)
     if (index < 0 || declaring->enumerator(index).isScoped() || enumeration.sizeOf() > 4) {
         return underlying;
     }
-    const ValueRange field = BitFieldRange(
-        declaring->enumerator(index),
-        enumeration.flags().testFlag(QMetaType::IsUnsignedEnumeration));
+    const ValueRange field =
+        BitFieldRange(declaring->enumerator(index),
+                      enumeration.flags().testFlag(QMetaType::IsUnsignedEnumeration));
     return {std::max(field.lowest, underlying.lowest), std::min(field.highest, underlying.highest)};
 }
 

@@ -45,8 +45,8 @@ public:
         }
     }
 
-    void (*WriteProperty)(const QObject &object, const PropertyAccess &access,
-                          const TypeInfo &type, DocumentSink &sink);
+    void (*WriteProperty)(const QObject &object, const PropertyAccess &access, const TypeInfo &type,
+                          DocumentSink &sink);
     void (*WriteElement)(const QMetaSequence &list, const void *container, qsizetype index,
                          const TypeInfo &type, DocumentSink &sink);
     Reading<JSONNode> fromTree;

@@ -246,8 +246,7 @@ void TestJSONSerializer::enumerationsReadBack_data()
     // The value converted to a 32-bit integer: negative from 2^31 on, read back as the same bits.
     row("32 bits unsigned, below 2^31", "U32", QVariant::fromValue(E::U32(0x7FFFFFFFU)),
         "2147483647");
-    row("32 bits unsigned, 2^31", "U32", QVariant::fromValue(E::U32(0x80000000U)),
-        "-2147483648");
+    row("32 bits unsigned, 2^31", "U32", QVariant::fromValue(E::U32(0x80000000U)), "-2147483648");
     row("32 bits unsigned, highest", "U32", QVariant::fromValue(E::U32(0xFFFFFFFFU)), "-1");
     row("64 bits, within 32 bits", "S64", QVariant::fromValue(E::S64(int32Min)), "-2147483648");
     // Beyond 32 bits in full rather than cut.
@@ -265,16 +264,15 @@ void TestJSONSerializer::enumerationsReadBack_data()
         "-9223372036854775808");
     row("64 bits unsigned, highest", "U64",
         QVariant::fromValue(E::U64(std::numeric_limits<quint64>::max())), "-1");
-    row("unscoped unsigned, top enumerator", "Bit", QVariant::fromValue(E::TopBit),
-        "-2147483648");
+    row("unscoped unsigned, top enumerator", "Bit", QVariant::fromValue(E::TopBit), "-2147483648");
     row("unscoped 64 bits, top enumerator", "Wide", QVariant::fromValue(E::WideTop),
         "-9223372036854775808");
     row("flags, none", "Bits", QVariant::fromValue(E::Bits()), "0");
     row("flags, both ends", "Bits", QVariant::fromValue(E::Bits(E::LowBit | E::TopBit)),
         "-2147483647");
     row("flags, every bit", "Bits", QVariant::fromValue(E::Bits::fromInt(0xFFFFFFFFU)), "-1");
-    row("signed flags, every bit", "SignedBits",
-        QVariant::fromValue(E::SignedBits::fromInt(-1)), "-1");
+    row("signed flags, every bit", "SignedBits", QVariant::fromValue(E::SignedBits::fromInt(-1)),
+        "-1");
     row("signed flags, highest", "SignedBits",
         QVariant::fromValue(E::SignedBits(E::SignedLow | E::SignedHigh)), "1073741825");
 }
