@@ -41,6 +41,12 @@ public:
     qsizetype IndexOf(QStringView childName, std::string_view childUtf8, qsizetype from,
                       Qt::CaseSensitivity sensitivity) const;
 
+    // The bytes of a text; empty for the other kinds.
+    std::string_view Utf8Text() const
+    {
+        const auto *text = std::get_if<Text>(&value);
+        return text != nullptr ? std::string_view(text->bytes, length) : std::string_view();
+    }
     // As JSONNode's accessors.
     QString StringValue() const;
     qint64 IntegerValue() const;
