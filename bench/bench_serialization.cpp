@@ -10,6 +10,7 @@
 #include <orlenta/serialization/Currency.h>
 #include <orlenta/serialization/JSONSerializer.h>
 #include <orlenta/serialization/XmlText.h>
+#include <rapidjson/document.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -809,6 +810,242 @@ void DeSerializePointsRapidJson(benchmark::State &state)
     MeasureReading(state, json, QStringLiteral("Scene"), json, [&] { return reader.Read(json); });
 }
 
+// The node tree against a RapidJSON Document on three documents of about 1.5 MB each, generated
+// here, written by RapidJSON's own writer so that the texts are in its form.
+
+// Numbers from a fixed seed, the same on every run.
+class Numbers
+{
+public:
+    // In [0, 1), with all 53 bits of a double.
+    double Next()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(state >> 11) * 0x1.0p-53;
+    }
+    int Below(int limit) { return int(Next() * limit); }
+
+private:
+    quint64 state = 42;
+};
+
+using TextWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+QByteArray Finished(const rapidjson::StringBuffer &buffer)
+{
+    return {buffer.GetString(), qsizetype(buffer.GetSize())};
+}
+
+// Numbers in deep arrays, as in a large GeoJSON file: polygons of coordinate pairs with every
+// digit of a double, a few -0.0 and 64-bit integers beyond a double's exact range.
+QByteArray CoordinatesText()
+{
+    Numbers numbers;
+    rapidjson::StringBuffer buffer;
+    TextWriter writer(buffer);
+    writer.StartObject();
+    writer.Key("type");
+    writer.String("FeatureCollection");
+    writer.Key("features");
+    writer.StartArray();
+    for (int feature = 0; feature < 400; ++feature) {
+        writer.StartObject();
+        writer.Key("type");
+        writer.String("Feature");
+        writer.Key("properties");
+        writer.StartObject();
+        writer.Key("id");
+        writer.Int64((Q_INT64_C(1) << 53) + 1 + feature);
+        writer.EndObject();
+        writer.Key("geometry");
+        writer.StartObject();
+        writer.Key("type");
+        writer.String("Polygon");
+        writer.Key("coordinates");
+        writer.StartArray();
+        for (int ring = 0; ring < 2; ++ring) {
+            writer.StartArray();
+            for (int point = 0; point < 45; ++point) {
+                writer.StartArray();
+                writer.Double(point == 0 && ring == 1 ? -0.0 : numbers.Next() * 360 - 180);
+                writer.Double(numbers.Next() * 180 - 90);
+                writer.EndArray();
+            }
+            writer.EndArray();
+        }
+        writer.EndArray();
+        writer.EndObject();
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.EndObject();
+    return Finished(buffer);
+}
+
+// Many small objects with the same keys, as in a product catalogue.
+QByteArray CatalogueText()
+{
+    Numbers numbers;
+    rapidjson::StringBuffer buffer;
+    TextWriter writer(buffer);
+    writer.StartArray();
+    for (int item = 0; item < 8000; ++item) {
+        writer.StartObject();
+        writer.Key("id");
+        writer.Int(item);
+        writer.Key("sku");
+        const std::string sku = "SKU-" + std::to_string(100000 + item);
+        writer.String(sku.c_str());
+        writer.Key("name");
+        const std::string name = "Artikel " + std::to_string(item);
+        writer.String(name.c_str());
+        writer.Key("price");
+        writer.Double(double(numbers.Below(100000)) / 100);
+        writer.Key("stock");
+        writer.Int(numbers.Below(500) - 20);
+        writer.Key("active");
+        writer.Bool(item % 3 != 0);
+        writer.Key("tags");
+        writer.StartArray();
+        writer.String("herb");
+        writer.String(item % 2 == 0 ? "root" : "leaf");
+        writer.EndArray();
+        writer.Key("size");
+        writer.StartObject();
+        writer.Key("w");
+        writer.Int(numbers.Below(100));
+        writer.Key("h");
+        writer.Int(numbers.Below(100));
+        writer.EndObject();
+        writer.Key("note");
+        writer.Null();
+        writer.EndObject();
+    }
+    writer.EndArray();
+    return Finished(buffer);
+}
+
+// Long texts with escapes and text beyond ASCII, as in a dump of posts.
+QByteArray PostsText()
+{
+    Numbers numbers;
+    const std::array<std::string_view, 8> pieces{"Die Grüße aus Köln, ",
+                                                 "„zitiert“ und \"gesagt\" ",
+                                                 R"(C:\Pfad\zur\Datei )",
+                                                 "中医药的基本理论 ",
+                                                 "neue Zeile\n",
+                                                 "Tab\tgetrennt ",
+                                                 "Steuerzeichen \x01\x1f ",
+                                                 "😀 und ✓ "};
+    rapidjson::StringBuffer buffer;
+    TextWriter writer(buffer);
+    writer.StartArray();
+    for (int post = 0; post < 1500; ++post) {
+        writer.StartObject();
+        writer.Key("id");
+        writer.Int(post);
+        writer.Key("user");
+        writer.String("Jürgen Ölmann");
+        writer.Key("text");
+        std::string text;
+        while (text.size() < 900) {
+            text += pieces[std::size_t(numbers.Below(int(pieces.size())))];
+        }
+        writer.String(text.c_str(), rapidjson::SizeType(text.size()));
+        writer.Key("reposts");
+        writer.Int(numbers.Below(1000));
+        writer.EndObject();
+    }
+    writer.EndArray();
+    return Finished(buffer);
+}
+
+const QByteArray &NodeDocument(int which)
+{
+    static const std::array<QByteArray, 3> texts{CoordinatesText(), CatalogueText(), PostsText()};
+    return texts[std::size_t(which)];
+}
+
+// The tree must give back the very text, or its values did not keep their exact value.
+bool TreeKeepsText(benchmark::State &state, const QByteArray &text)
+{
+    if (JSONNode::Parse(text).ToString() != text) {
+        state.SkipWithError("the tree's text differs from the text it was parsed from");
+        return false;
+    }
+    return true;
+}
+
+void NodeParseOurs(benchmark::State &state, int which)
+{
+    const QByteArray &text = NodeDocument(which);
+    if (!TreeKeepsText(state, text)) {
+        return;
+    }
+    for ([[maybe_unused]] auto _ : state) {
+        const JSONNode tree = JSONNode::Parse(text);
+        benchmark::DoNotOptimize(&tree);
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * text.size());
+}
+
+// RapidJSON's DOM, with the flag that makes it read every double exactly, as ours does.
+void NodeParseRapidJson(benchmark::State &state, int which)
+{
+    const QByteArray &text = NodeDocument(which);
+    for ([[maybe_unused]] auto _ : state) {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseFullPrecisionFlag>(text.constData(),
+                                                           std::size_t(text.size()));
+        if (document.HasParseError()) {
+            state.SkipWithError("RapidJSON refused the text");
+            return;
+        }
+        benchmark::DoNotOptimize(&document);
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * text.size());
+}
+
+void NodeParseQt(benchmark::State &state, int which)
+{
+    const QByteArray &text = NodeDocument(which);
+    for ([[maybe_unused]] auto _ : state) {
+        const QJsonDocument document = QJsonDocument::fromJson(text);
+        benchmark::DoNotOptimize(&document);
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * text.size());
+}
+
+void NodeWriteOurs(benchmark::State &state, int which)
+{
+    const QByteArray &text = NodeDocument(which);
+    if (!TreeKeepsText(state, text)) {
+        return;
+    }
+    const JSONNode tree = JSONNode::Parse(text);
+    Measure(state, [&tree] { return tree.ToString(); });
+}
+
+// Into a QByteArray, as ours gives it.
+void NodeWriteRapidJson(benchmark::State &state, int which)
+{
+    rapidjson::Document document;
+    const QByteArray &text = NodeDocument(which);
+    document.Parse(text.constData(), std::size_t(text.size()));
+    Measure(state, [&document] {
+        rapidjson::StringBuffer buffer;
+        TextWriter writer(buffer);
+        document.Accept(writer);
+        return Finished(buffer);
+    });
+}
+
+void NodeWriteQt(benchmark::State &state, int which)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(NodeDocument(which));
+    Measure(state, [&document] { return document.toJson(QJsonDocument::Compact); });
+}
+
 } // namespace
 
 // "Literal" is the QJsonDocument code a Qt developer writes by hand; "VsRapidJson" pairs ours
@@ -869,8 +1106,39 @@ BENCHMARK(DeSerializePointsRapidJson)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 
+// The node tree: "Literal" is a RapidJSON Document, "Qt" a QJsonDocument.
+void RegisterNodeBenchmarks()
+{
+    const std::array<const char *, 3> documents{"Coordinates", "Catalogue", "Posts"};
+    using Run = void (*)(benchmark::State &, int);
+    struct Side
+    {
+        const char *what;
+        const char *who;
+        Run run;
+    };
+    const std::array<Side, 6> sides{{
+        {"Parse", "Ours", NodeParseOurs},
+        {"Parse", "Literal", NodeParseRapidJson},
+        {"Parse", "Qt", NodeParseQt},
+        {"Write", "Ours", NodeWriteOurs},
+        {"Write", "Literal", NodeWriteRapidJson},
+        {"Write", "Qt", NodeWriteQt},
+    }};
+    for (int which = 0; which < int(documents.size()); ++which) {
+        for (const Side &side : sides) {
+            const std::string name =
+                std::string("Node") + side.what + documents[std::size_t(which)] + "/" + side.who;
+            benchmark::RegisterBenchmark(name.c_str(), side.run, which)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(1);
+        }
+    }
+}
+
 int main(int argc, char **argv)
 {
+    RegisterNodeBenchmarks();
     return RunComparedBenchmarks(argc, argv);
 }
 

@@ -22,7 +22,10 @@ void ComparisonReporter::ReportRuns(const std::vector<Run> &reports)
 {
     ConsoleReporter::ReportRuns(reports);
     for (const Run &run : reports) {
-        if (run.error_occurred || run.run_type == Run::RT_Aggregate) {
+        // With --benchmark_repetitions, the median of the repetitions stands for the pair;
+        // without, the one run.
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) {
             continue;
         }
         const std::string name = run.run_name.function_name;
@@ -32,11 +35,15 @@ void ComparisonReporter::ReportRuns(const std::vector<Run> &reports)
         }
         const std::string side = name.substr(slash + 1);
         Pair &pair = pairs[name.substr(0, slash)];
+        if (pair.fromMedian && !median) {
+            continue;
+        }
         if (side == "Literal") {
             pair.literal = Measure(run, pair.what);
         } else if (side == "Ours") {
             pair.ours = Measure(run, pair.what);
         }
+        pair.fromMedian = pair.fromMedian || median;
     }
 }
 

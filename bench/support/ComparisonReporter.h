@@ -6,7 +6,8 @@
 
 // Console output as usual, then one line per benchmark pair "<Name>/Literal" and "<Name>/Ours"
 // that states how many times faster ours is. A pair may compare a counter instead of the
-// time per iteration: the first of "median_ms" present in both runs is used.
+// time per iteration: the first of "median_ms" present in both runs is used. With repetitions,
+// the medians are compared.
 class ComparisonReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -19,6 +20,8 @@ private:
         double literal = 0;
         double ours = 0;
         std::string what;
+        // Whether a median of repetitions was met; single runs no longer count then.
+        bool fromMedian = false;
     };
     std::map<std::string, Pair> pairs;
 };

@@ -68,7 +68,7 @@ void CacheItem::AddClass(const TypeInfo &classType)
     bool sortNeeded = false;
     for (qsizetype index = 0; index < properties.size(); ++index) {
         const PropertyInfo &property = properties[index];
-        metaIndices.push_back(property.MetaProperty().propertyIndex());
+        accesses.emplace_back(*type.MetaObject(), property.MetaProperty().propertyIndex());
         rules.push_back(ValueKindRule::For(property.PropertyType()));
         if (!property.IsPublic() || !property.CanRead() || !property.CanWrite()) {
             continue;

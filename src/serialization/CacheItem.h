@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PropertyAccess.h"
 #include "PropertyDescriptor.h"
 #include "orlenta/serialization/ConstructorInfo.h"
 #include "orlenta/serialization/PropertyInfo.h"
@@ -48,10 +49,10 @@ public:
     {
         return utf8MemberNames[std::size_t(descriptor.PropertyIndex())];
     }
-    // The property's index among all of the class's (QMetaProperty::propertyIndex), found once.
-    int MetaIndex(const PropertyDescriptor &descriptor) const
+    // How the property's value is read and written, found once.
+    const PropertyAccess &Access(const PropertyDescriptor &descriptor) const
     {
-        return metaIndices[std::size_t(descriptor.PropertyIndex())];
+        return accesses[std::size_t(descriptor.PropertyIndex())];
     }
     // ValueKindRule::For the property's type, found once.
     const ValueKindRule *Rule(const PropertyDescriptor &descriptor) const
@@ -67,7 +68,7 @@ private:
     std::vector<PropertyDescriptor> usedProperties;
     TypeInfo type;
     QList<PropertyInfo> properties;
-    std::vector<int> metaIndices;
+    std::vector<PropertyAccess> accesses;
     std::vector<QByteArray> utf8MemberNames;
     std::vector<const ValueKindRule *> rules;
     std::optional<ConstructorInfo> defaultConstructor;

@@ -3,6 +3,7 @@
 #include "orlenta/serialization/SerializationException.h"
 
 #include <algorithm>
+#include <span>
 
 namespace JSONSerialization {
 
@@ -32,7 +33,7 @@ std::invalid_argument GraphPath::NilObject() const
 QString GraphPath::ToString() const
 {
     QString text;
-    for (const Step &step : steps) {
+    for (const Step &step : std::span(steps).first(depth)) {
         if (&step != &steps.front()) {
             text += u'/';
         }

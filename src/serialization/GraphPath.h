@@ -21,13 +21,13 @@ public:
     // The names must outlive the path.
     explicit GraphPath(QStringView rootName);
 
-    void EnterMember(QStringView name) { steps.push_back({name, notAnElement}); }
-    void EnterElement(QStringView name, qsizetype index) { steps.push_back({name, index}); }
-    void Leave() { steps.pop_back(); }
+    void EnterMember(QStringView name) { Enter({name, notAnElement}); }
+    void EnterElement(QStringView name, qsizetype index) { Enter({name, index}); }
+    void Leave() { --depth; }
     // From the member or element the path ends at to the next one of the same object or array.
     // Inline and without touching the length: both walks step once per member and element.
-    void NextMember(QStringView name) { steps.back() = {name, notAnElement}; }
-    void NextElement(qsizetype index) { steps.back().index = index; }
+    void NextMember(QStringView name) { steps[depth - 1] = {name, notAnElement}; }
+    void NextElement(qsizetype index) { steps[depth - 1].index = index; }
 
     // Both directions recurse once per nested object, so both stop an endless or very deep
     // graph (or document) long before the end of the stack: throws SerializationException
@@ -49,7 +49,18 @@ private:
         QStringView name;
         qsizetype index = 0;
     };
+    // Steps are entered once per object: the list keeps its places, and only the depth, the
+    // number of places in use, changes, so that entering stays a store.
+    void Enter(Step step)
+    {
+        if (depth == steps.size()) {
+            steps.emplace_back();
+        }
+        steps[depth++] = step;
+    }
+
     std::vector<Step> steps;
+    std::size_t depth = 0;
     std::vector<const QObject *> objects;
 };
 

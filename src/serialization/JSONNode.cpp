@@ -1,5 +1,6 @@
 #include "orlenta/serialization/JSONNode.h"
 
+#include "CompactWriter.h"
 #include "JSONTreeBuilder.h"
 #include "NodeScalar.h"
 #include "ParsedDocument.h"
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace JSONSerialization {
 
@@ -54,9 +54,11 @@ void WriteScalar(Writer &writer, TextEncoder &encoder, const JSONNode &node)
     }
 }
 
+} // namespace
+
 // Walks the tree with a heap stack of open containers, so that a tree of any depth (a parsed
 // one may be very deep) is written without recursion.
-template <typename Writer> void WriteTree(Writer &writer, const JSONNode &top)
+template <typename Writer> void JSONNode::WriteTree(Writer &writer) const
 {
     struct Open
     {
@@ -65,7 +67,7 @@ template <typename Writer> void WriteTree(Writer &writer, const JSONNode &top)
     };
     TextEncoder encoder;
     std::vector<Open> open;
-    const JSONNode *node = &top;
+    const JSONNode *node = this;
     while (true) {
         if (node != nullptr) {
             if (node->Type() == JSONNode::Kind::Object) {
@@ -74,6 +76,8 @@ template <typename Writer> void WriteTree(Writer &writer, const JSONNode &top)
             } else if (node->Type() == JSONNode::Kind::Array) {
                 writer.StartArray();
                 open.push_back({node, 0});
+            } else if (const auto *utf8 = std::get_if<QByteArray>(&node->value)) {
+                writer.String(utf8->constData(), rapidjson::SizeType(utf8->size()));
             } else {
                 WriteScalar(writer, encoder, *node);
             }
@@ -98,8 +102,6 @@ template <typename Writer> void WriteTree(Writer &writer, const JSONNode &top)
         node = nullptr;
     }
 }
-
-} // namespace
 
 JSONNode::JSONNode(QString nodeName) : name(std::move(nodeName)) {}
 
@@ -131,15 +133,15 @@ JSONNode JSONNode::Parse(QByteArrayView json)
 
 QByteArray JSONNode::ToString(Format format) const
 {
-    rapidjson::StringBuffer buffer;
-    if (format == Format::Indented) {
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 4);
-        WriteTree(writer, *this);
-    } else {
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        WriteTree(writer, *this);
+    if (format == Format::Compact) {
+        CompactWriter writer;
+        WriteTree(writer);
+        return writer.Take();
     }
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 4);
+    WriteTree(writer);
     return {buffer.GetString(), qsizetype(buffer.GetSize())};
 }
 

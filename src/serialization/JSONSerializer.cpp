@@ -1,5 +1,6 @@
 #include "orlenta/serialization/JSONSerializer.h"
 
+#include "CompactWriter.h"
 #include "NodeTreeSink.h"
 #include "ObjectReader.h"
 #include "ObjectWriter.h"
@@ -9,7 +10,6 @@
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace JSONSerialization {
 
@@ -43,15 +43,15 @@ QByteArray JSONSerializer::SerializeToJson(const QObject *object, const QString 
                                            JSONNode::Format format)
 {
     // The writers and indentation of JSONNode::ToString.
-    rapidjson::StringBuffer buffer;
-    if (format == JSONNode::Format::Indented) {
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 4);
+    if (format == JSONNode::Format::Compact) {
+        CompactWriter writer;
         WriteText(*cache, object, rootName, writer);
-    } else {
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        WriteText(*cache, object, rootName, writer);
+        return writer.Take();
     }
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 4);
+    WriteText(*cache, object, rootName, writer);
     return {buffer.GetString(), qsizetype(buffer.GetSize())};
 }
 

@@ -1,6 +1,7 @@
 #include "JSONTreeBuilder.h"
 
 #include "ParsedNode.h"
+#include "Utf8Text.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,7 +40,14 @@ void JSONTreeBuilder::Fill(JSONNode &node, const ParsedNode &source)
 {
     switch (source.Type()) {
     case JSONNode::Kind::String:
-        node.SetStringValue(source.StringValue());
+        // Kept in UTF-8 where decoding gives back the very bytes: valid UTF-8 that does not
+        // start with a byte order mark, which QString::fromUtf8 drops.
+        if (const std::string_view utf8 = source.Utf8Text();
+            Utf8Text::IsValid(utf8) && !utf8.starts_with("\xEF\xBB\xBF")) {
+            node.Assign(JSONNode::Kind::String, QByteArray(utf8.data(), qsizetype(utf8.size())));
+        } else {
+            node.SetStringValue(source.StringValue());
+        }
         break;
     case JSONNode::Kind::Integer:
         node.SetIntegerValue(source.IntegerValue());

@@ -35,26 +35,25 @@ template <typename... Functions> Cases(Functions...) -> Cases<Functions...>;
 
 QString Text(const Value &value)
 {
-    return std::visit(Cases{[](std::monostate) { return QString(); },
-                            [](const QString &text) { return text; },
-                            [](qint64 integer) { return QString::number(integer); },
-                            [](double real) {
-                                return QString::number(real, 'g', QLocale::FloatingPointShortest);
-                            },
-                            [](bool boolean) {
-                                return boolean ? QStringLiteral("true") : QStringLiteral("false");
-                            }},
-                      value);
+    return std::visit(
+        Cases{
+            [](std::monostate) { return QString(); }, [](const QString &text) { return text; },
+            [](qint64 integer) { return QString::number(integer); },
+            [](double real) { return QString::number(real, 'g', QLocale::FloatingPointShortest); },
+            [](bool boolean) { return boolean ? QStringLiteral("true") : QStringLiteral("false"); },
+            [](const QByteArray &utf8) { return QString::fromUtf8(utf8); }},
+        value);
 }
 
 qint64 Integer(const Value &value)
 {
-    return std::visit(Cases{[](std::monostate) { return qint64(0); },
-                            [](const QString &text) { return text.trimmed().toLongLong(); },
-                            [](qint64 integer) { return integer; },
-                            [](double real) { return Truncated(real); },
-                            [](bool boolean) { return qint64(boolean ? 1 : 0); }},
-                      value);
+    return std::visit(
+        Cases{[](std::monostate) { return qint64(0); },
+              [](const QString &text) { return text.trimmed().toLongLong(); },
+              [](qint64 integer) { return integer; }, [](double real) { return Truncated(real); },
+              [](bool boolean) { return qint64(boolean ? 1 : 0); },
+              [](const QByteArray &utf8) { return Integer(QString::fromUtf8(utf8)); }},
+        value);
 }
 
 double Real(const Value &value)
@@ -63,7 +62,8 @@ double Real(const Value &value)
                             [](const QString &text) { return text.trimmed().toDouble(); },
                             [](qint64 integer) { return double(integer); },
                             [](double real) { return real; },
-                            [](bool boolean) { return boolean ? 1.0 : 0.0; }},
+                            [](bool boolean) { return boolean ? 1.0 : 0.0; },
+                            [](const QByteArray &utf8) { return Real(QString::fromUtf8(utf8)); }},
                       value);
 }
 
@@ -73,7 +73,8 @@ bool Boolean(const Value &value)
         Cases{[](std::monostate) { return false; },
               [](const QString &text) { return text.compare(u"true", Qt::CaseInsensitive) == 0; },
               [](qint64 integer) { return integer != 0; }, [](double real) { return real != 0.0; },
-              [](bool boolean) { return boolean; }},
+              [](bool boolean) { return boolean; },
+              [](const QByteArray &utf8) { return Boolean(QString::fromUtf8(utf8)); }},
         value);
 }
 

@@ -128,7 +128,7 @@ void ObjectReader<Node>::ReadMember(QObject &object, const Cache::CacheItem &ite
     const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
     const TypeInfo &type = property.PropertyType();
     if (const ValueKindRule *rule = item.Rule(descriptor)) {
-        rule->template From<Node>().ReadProperty(object, item.MetaIndex(descriptor), type, member,
+        rule->template From<Node>().ReadProperty(object, item.Access(descriptor), type, member,
                                                  context);
     } else if (type.IsArray()) {
         ReadArray(object, property, descriptor, member);

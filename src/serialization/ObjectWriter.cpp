@@ -61,7 +61,7 @@ void ObjectWriter::WriteMember(const QObject &object, const Cache::CacheItem &it
     const PropertyInfo &property = item.Properties()[descriptor.PropertyIndex()];
     const TypeInfo &type = property.PropertyType();
     if (const ValueKindRule *rule = item.Rule(descriptor)) {
-        rule->WriteProperty(object, item.MetaIndex(descriptor), type, sink);
+        rule->WriteProperty(object, item.Access(descriptor), type, sink);
     } else if (type.IsArray()) {
         WriteArray(object, property, descriptor);
     } else if (type.IsClass()) {

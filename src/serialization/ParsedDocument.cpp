@@ -12,6 +12,34 @@ namespace JSONSerialization {
 namespace {
 
 constexpr std::size_t blockSize = 4096;
+
+// JSON's white space, as RapidJSON's reader skips it.
+void SkipSpace(char *&at)
+{
+    while (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t') {
+        ++at;
+    }
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The value of a hexadecimal digit, or -1.
+int HexValue(char c)
+{
+    if (IsDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
 // Numbers arrive as their text, which NumberText reads exactly; nesting costs heap, not stack;
 // the text is parsed in place, so strings are decoded into the copy and stay there.
 constexpr unsigned iterativeFlags = rapidjson::kParseNumbersAsStringsFlag |
@@ -24,6 +52,17 @@ constexpr std::size_t recursionLimit = 128;
 
 const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
 {
+    text.assign(json.begin(), json.end());
+    text.push_back('\0');
+    pending.clear();
+    open.clear();
+    pendingName = {};
+    currentBlock = 0;
+    used = 0;
+    depthLimit = std::numeric_limits<std::size_t>::max();
+    if (ReadStrict()) {
+        return top;
+    }
     // RapidJSON's recursive parser is the faster one, but it nests on the call stack: it takes
     // the texts nested no deeper than recursionLimit. The iterative parser parses again what
     // the other one did not take, so that any depth is read and a malformed text fails with
@@ -62,6 +101,274 @@ template <unsigned Flags> rapidjson::ParseResult ParsedDocument::Run(QByteArrayV
     }
     top = pending.front();
     return result;
+}
+
+bool ParsedDocument::ReadStrict()
+{
+    // The copy ends in a zero byte, which no step below takes: it stops every loop at the end.
+    char *at = text.data();
+    char *const end = text.data() + text.size() - 1;
+    SkipSpace(at);
+    while (true) {
+        // One value, or the start of a container whose first value follows.
+        bool opened = false;
+        switch (*at) {
+        case '{':
+            ++at;
+            Open<ParsedNode::Members>();
+            SkipSpace(at);
+            if (*at == '}') {
+                ++at;
+                Close();
+            } else if (!ReadKey(at)) {
+                return false;
+            } else {
+                opened = true;
+            }
+            break;
+        case '[':
+            ++at;
+            Open<ParsedNode::Elements>();
+            SkipSpace(at);
+            if (*at == ']') {
+                ++at;
+                Close();
+            } else {
+                opened = true;
+            }
+            break;
+        case '"': {
+            std::string_view decoded;
+            if (!ReadString(at, decoded)) {
+                return false;
+            }
+            String(decoded.data(), unsigned(decoded.size()), false);
+            break;
+        }
+        case 't':
+        case 'f':
+        case 'n': {
+            const std::string_view rest(at, std::size_t(end - at));
+            if (rest.starts_with("true")) {
+                at += 4;
+                Bool(true);
+            } else if (rest.starts_with("false")) {
+                at += 5;
+                Bool(false);
+            } else if (rest.starts_with("null")) {
+                at += 4;
+                Null();
+            } else {
+                return false;
+            }
+            break;
+        }
+        default:
+            if (!ReadNumber(at)) {
+                return false;
+            }
+            break;
+        }
+        if (opened) {
+            SkipSpace(at);
+            continue;
+        }
+        // After a value: a comma and the next one, or the ends of the containers it closes.
+        while (true) {
+            SkipSpace(at);
+            if (open.empty()) {
+                if (at != end) {
+                    return false;
+                }
+                top = pending.front();
+                return true;
+            }
+            const bool inObject =
+                std::holds_alternative<ParsedNode::Members>(pending[open.back()].value);
+            if (*at == ',') {
+                ++at;
+                SkipSpace(at);
+                if (inObject && !ReadKey(at)) {
+                    return false;
+                }
+                break;
+            }
+            if (*at != (inObject ? '}' : ']')) {
+                return false;
+            }
+            ++at;
+            if (!Close()) {
+                return false;
+            }
+        }
+    }
+}
+
+bool ParsedDocument::ReadKey(char *&at)
+{
+    std::string_view name;
+    if (*at != '"' || !ReadString(at, name)) {
+        return false;
+    }
+    SkipSpace(at);
+    if (*at != ':') {
+        return false;
+    }
+    ++at;
+    SkipSpace(at);
+    Key(name.data(), unsigned(name.size()), false);
+    return true;
+}
+
+bool ParsedDocument::ReadString(char *&at, std::string_view &decoded)
+{
+    // Decoded in place, as RapidJSON's in-place parse does: the text never grows. Up to the
+    // first escape, the bytes stay where they are.
+    char *read = at + 1;
+    char *const start = read;
+    while (static_cast<unsigned char>(*read) >= 0x20 && *read != '"' && *read != '\\') {
+        ++read;
+    }
+    char *write = read;
+    while (true) {
+        const auto byte = static_cast<unsigned char>(*read);
+        if (byte == '"') {
+            break;
+        }
+        // Control characters and the closing zero byte; bytes beyond ASCII go as they are.
+        if (byte < 0x20) {
+            return false;
+        }
+        if (byte != '\\') {
+            *write++ = char(byte);
+            ++read;
+            continue;
+        }
+        ++read;
+        switch (*read) {
+        case '"':
+        case '\\':
+        case '/':
+            *write++ = *read;
+            break;
+        case 'b':
+            *write++ = '\b';
+            break;
+        case 'f':
+            *write++ = '\f';
+            break;
+        case 'n':
+            *write++ = '\n';
+            break;
+        case 'r':
+            *write++ = '\r';
+            break;
+        case 't':
+            *write++ = '\t';
+            break;
+        case 'u': {
+            unsigned code = 0;
+            for (int digit = 1; digit <= 4; ++digit) {
+                const int value = HexValue(read[digit]);
+                if (value < 0) {
+                    return false;
+                }
+                code = code * 16 + unsigned(value);
+            }
+            // Surrogates, paired or not, are left to RapidJSON's reader.
+            if (code >= 0xD800 && code <= 0xDFFF) {
+                return false;
+            }
+            if (code < 0x80) {
+                *write++ = char(code);
+            } else if (code < 0x800) {
+                *write++ = char(0xC0 | (code >> 6));
+                *write++ = char(0x80 | (code & 0x3F));
+            } else {
+                *write++ = char(0xE0 | (code >> 12));
+                *write++ = char(0x80 | ((code >> 6) & 0x3F));
+                *write++ = char(0x80 | (code & 0x3F));
+            }
+            read += 4;
+            break;
+        }
+        default:
+            return false;
+        }
+        ++read;
+    }
+    decoded = std::string_view(start, std::size_t(write - start));
+    at = read + 1;
+    return true;
+}
+
+bool ParsedDocument::ReadNumber(char *&at)
+{
+    // JSON's grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    char *const start = at;
+    char *next = at;
+    if (*next == '-') {
+        ++next;
+    }
+    // RapidJSON's reader refuses an integer part of some 309 digits or more and a positive
+    // exponent above 308 (or more, after fraction digits) as too big: such numbers are left to it.
+    constexpr std::ptrdiff_t longestIntegerPart = 300;
+    constexpr int largestExponent = 308;
+    if (*next == '0') {
+        ++next;
+    } else if (IsDigit(*next)) {
+        char *const digits = next;
+        while (IsDigit(*next)) {
+            ++next;
+        }
+        if (next - digits > longestIntegerPart) {
+            return false;
+        }
+    } else {
+        return false;
+    }
+    const bool integral = *next != '.' && *next != 'e' && *next != 'E';
+    if (*next == '.') {
+        ++next;
+        if (!IsDigit(*next)) {
+            return false;
+        }
+        while (IsDigit(*next)) {
+            ++next;
+        }
+    }
+    if (*next == 'e' || *next == 'E') {
+        ++next;
+        const bool negative = *next == '-';
+        if (*next == '+' || *next == '-') {
+            ++next;
+        }
+        if (!IsDigit(*next)) {
+            return false;
+        }
+        int exponent = 0;
+        while (IsDigit(*next)) {
+            exponent = std::min(exponent * 10 + (*next - '0'), largestExponent + 1);
+            ++next;
+        }
+        if (!negative && exponent > largestExponent) {
+            return false;
+        }
+    }
+    at = next;
+    // Most numbers are short integers, whose value the digits give at once, as NumberText reads
+    // them; the others go through NumberText.
+    const std::string_view number(start, std::size_t(next - start));
+    const std::size_t digitCount = number.size() - (*start == '-' ? 1 : 0);
+    if (integral && digitCount <= std::size_t(std::numeric_limits<qint64>::digits10)) {
+        qint64 value = 0;
+        for (const char digit : number.substr(number.size() - digitCount)) {
+            value = value * 10 + (digit - '0');
+        }
+        NextValue().value = *start == '-' ? -value : value;
+        return true;
+    }
+    return RawNumber(start, unsigned(next - start), false);
 }
 
 ParsedNode &ParsedDocument::NextValue()

@@ -41,6 +41,14 @@ public:
     bool EndArray(unsigned elementCount);
 
 private:
+    // Reads the copy of the text in one pass of its own, for the well-formed texts that make
+    // up nearly every call; false for anything it does not take, which RapidJSON's reader then
+    // parses again from the start, accepting or refusing it as it does. It takes nothing that
+    // reader refuses and reads every value as the events below do.
+    bool ReadStrict();
+    bool ReadKey(char *&at);
+    static bool ReadString(char *&at, std::string_view &decoded);
+    bool ReadNumber(char *&at);
     // Parses the text with the flags into this document; a text with more after its value
     // fails as one with other trailing text does.
     template <unsigned Flags> rapidjson::ParseResult Run(QByteArrayView json);

@@ -24,7 +24,11 @@ public:
     bool HasName(QStringView other, std::string_view otherUtf8,
                  Qt::CaseSensitivity sensitivity) const
     {
-        return Utf8Name() == otherUtf8 || HasName(other, sensitivity);
+        // Most names differ from the one looked for in their first byte or length: that is
+        // tried before the bytes are compared.
+        const bool same = nameLength == otherUtf8.size() &&
+                          (nameLength == 0 || (name[0] == otherUtf8[0] && Utf8Name() == otherUtf8));
+        return same || HasName(other, sensitivity);
     }
     QString Name() const;
     std::string_view Utf8Name() const { return {name, nameLength}; }
@@ -37,6 +41,12 @@ public:
     qsizetype IndexOf(QStringView childName, std::string_view childUtf8, qsizetype from,
                       Qt::CaseSensitivity sensitivity) const;
 
+    // The bytes of a text; empty for the other kinds.
+    std::string_view Utf8Text() const
+    {
+        const auto *text = std::get_if<Text>(&value);
+        return text != nullptr ? std::string_view(text->bytes, length) : std::string_view();
+    }
     // As JSONNode's accessors.
     QString StringValue() const;
     qint64 IntegerValue() const;

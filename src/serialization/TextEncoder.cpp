@@ -1,21 +1,72 @@
 #include "TextEncoder.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace JSONSerialization {
+
+namespace {
+
+constexpr char16_t surrogateFirst = 0xD800;
+constexpr char16_t lowSurrogateFirst = 0xDC00;
+constexpr char16_t surrogateEnd = 0xE000;
+
+} // namespace
 
 std::string_view TextEncoder::Encode(QStringView text)
 {
-    const qsizetype length = text.size();
-    buffer.resize(std::size_t(length));
-    for (qsizetype index = 0; index < length; ++index) {
-        const char16_t unit = text[index].unicode();
-        if (unit >= 0x80) {
-            buffer.resize(std::size_t(encoder.requiredSpace(length)));
-            const char *end = encoder.appendToBuffer(buffer.data(), text);
-            return {buffer.data(), std::size_t(end - buffer.data())};
-        }
-        buffer[std::size_t(index)] = char(unit);
+    // At most three bytes a unit: a pair of surrogates takes four for its two.
+    const auto room = std::size_t(text.size()) * 3;
+    if (buffer.size() < room) {
+        buffer.resize(room);
     }
-    return {buffer.data(), buffer.size()};
+    char *out = buffer.data();
+    const char16_t *in = text.utf16();
+    const char16_t *const end = in + text.size();
+    while (in != end) {
+        // Four units at a time while they are ASCII.
+        if (end - in >= 4) {
+            std::uint64_t units = 0;
+            std::memcpy(&units, in, 8);
+            if ((units & 0xFF80FF80FF80FF80ULL) == 0) {
+                out[0] = char(in[0]);
+                out[1] = char(in[1]);
+                out[2] = char(in[2]);
+                out[3] = char(in[3]);
+                out += 4;
+                in += 4;
+                continue;
+            }
+        }
+        const char16_t unit = *in++;
+        if (unit < 0x80) {
+            *out++ = char(unit);
+        } else if (unit < 0x800) {
+            *out++ = char(0xC0 | (unit >> 6));
+            *out++ = char(0x80 | (unit & 0x3F));
+        } else if (unit >= surrogateFirst && unit < surrogateEnd) {
+            // A high surrogate and its low one make one character beyond the first plane; a
+            // surrogate on its own becomes the replacement character, as QStringEncoder writes.
+            if (unit < lowSurrogateFirst && in != end && *in >= lowSurrogateFirst &&
+                *in < surrogateEnd) {
+                const char32_t code = 0x10000 + ((char32_t(unit - surrogateFirst) << 10) |
+                                                 (*in++ - lowSurrogateFirst));
+                *out++ = char(0xF0 | (code >> 18));
+                *out++ = char(0x80 | ((code >> 12) & 0x3F));
+                *out++ = char(0x80 | ((code >> 6) & 0x3F));
+                *out++ = char(0x80 | (code & 0x3F));
+            } else {
+                *out++ = char(0xEF);
+                *out++ = char(0xBF);
+                *out++ = char(0xBD);
+            }
+        } else {
+            *out++ = char(0xE0 | (unit >> 12));
+            *out++ = char(0x80 | ((unit >> 6) & 0x3F));
+            *out++ = char(0x80 | (unit & 0x3F));
+        }
+    }
+    return {buffer.data(), std::size_t(out - buffer.data())};
 }
 
 } // namespace JSONSerialization

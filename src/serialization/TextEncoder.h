@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <QStringEncoder>
+#include <QStringView>
 #include <string>
 #include <string_view>
 
 namespace JSONSerialization {
 
-// UTF-8 of texts, in one reused buffer, for RapidJSON to escape: its own UTF-16 transcoder stops
-// at a lone surrogate and leaves a broken document, where the encoder writes a replacement
-// character. Member names and most values are ASCII, which is copied without the encoder.
+// UTF-8 of texts, in one reused buffer, for the writers to escape: RapidJSON's own UTF-16
+// transcoder stops at a lone surrogate and leaves a broken document, where this writes the
+// replacement character U+FFFD, as QStringEncoder does.
 class TextEncoder
 {
 public:
@@ -17,7 +16,6 @@ public:
     std::string_view Encode(QStringView text);
 
 private:
-    QStringEncoder encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     std::string buffer;
 };
 

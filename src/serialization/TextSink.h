@@ -4,6 +4,7 @@
 #include "TextEncoder.h"
 
 #include <cmath>
+#include <limits>
 #include <rapidjson/rapidjson.h>
 #include <vector>
 
@@ -54,7 +55,12 @@ public:
     void Integer(qint64 value) override
     {
         awaitingValue = false;
-        writer.Int64(value);
+        // The same digits; RapidJSON's 32-bit conversion is the quicker one.
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+            writer.Int(int(value));
+        } else {
+            writer.Int64(value);
+        }
     }
 
     void Double(double value) override

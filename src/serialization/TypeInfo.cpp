@@ -104,7 +104,8 @@ ValueRange UnderlyingRange(QMetaType enumeration)
 {
     const int bits = int(enumeration.sizeOf()) * 8;
     if (enumeration.flags().testFlag(QMetaType::IsUnsignedEnumeration)) {
-        // A 64-bit unsigned value beyond the signed range never comes from a document.
+        // The values of a 64-bit unsigned type beyond the signed range are written as negative
+        // numbers of the same bits, which the reader takes as such.
         return {0, bits >= 64 ? std::numeric_limits<qint64>::max() : (qint64(1) << bits) - 1};
     }
     if (bits >= 64) {
@@ -114,14 +115,17 @@ ValueRange UnderlyingRange(QMetaType enumeration)
 }
 
 // The smallest bit-field, signed when a value is negative, that holds every enumerator; an
-// enumeration without enumerators holds 0 only.
-ValueRange BitFieldRange(const QMetaEnum &enumerators)
+// enumeration without enumerators holds 0 only. Qt keeps enumerators as int: those of an unsigned
+// type are its bits.
+ValueRange BitFieldRange(const QMetaEnum &enumerators, bool isUnsigned)
 {
     qint64 lowest = 0;
     qint64 highest = 0;
     for (int index = 0; index < enumerators.keyCount(); ++index) {
-        lowest = std::min<qint64>(lowest, enumerators.value(index));
-        highest = std::max<qint64>(highest, enumerators.value(index));
+        const int stored = enumerators.value(index);
+        const qint64 value = isUnsigned ? qint64(quint32(stored)) : qint64(stored);
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
     }
     const qint64 magnitude = std::max(highest, -lowest - 1);
     qint64 fieldMaximum = 0;
@@ -139,10 +143,13 @@ ValueRange EnumRange(QMetaType enumeration)
     const int index = declaring != nullptr
                           ? declaring->indexOfEnumerator(LastSegment(enumeration.name()).toLatin1())
                           : -1;
-    if (index < 0 || declaring->enumerator(index).isScoped()) {
+    // Qt 6.4 keeps no enumerator beyond 32 bits, so a 64-bit type's bit-field is unknown.
+    if (index < 0 || declaring->enumerator(index).isScoped() || enumeration.sizeOf() > 4) {
         return underlying;
     }
-    const ValueRange field = BitFieldRange(declaring->enumerator(index));
+    const ValueRange field =
+        BitFieldRange(declaring->enumerator(index),
+                      enumeration.flags().testFlag(QMetaType::IsUnsignedEnumeration));
     return {std::max(field.lowest, underlying.lowest), std::min(field.highest, underlying.highest)};
 }
 

@@ -2,6 +2,7 @@
 
 #include "DocumentSink.h"
 #include "ParsedNode.h"
+#include "PropertyAccess.h"
 #include "ReadingContext.h"
 #include "orlenta/serialization/Currency.h"
 #include "orlenta/serialization/JSONNode.h"
@@ -11,33 +12,13 @@
 #include <QDateTime>
 #include <QObject>
 #include <array>
+#include <limits>
 #include <string>
 #include <type_traits>
 
 namespace JSONSerialization {
 
 namespace {
-
-// The property's value in its own type, as QMetaProperty::read and write pass it on without the
-// QVariant around it.
-void ReadTyped(const QObject &object, int propertyIndex, void *value)
-{
-    int status = -1;
-    std::array<void *, 3> arguments{value, nullptr, &status};
-    // Reading changes nothing; Qt's own QMetaProperty::read casts the same way.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
-    QMetaObject::metacall(const_cast<QObject *>(&object), QMetaObject::ReadProperty, propertyIndex,
-                          arguments.data());
-}
-
-void WriteTyped(QObject &object, int propertyIndex, const void *value)
-{
-    int status = -1;
-    int flags = 0;
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the callee only reads the value.
-    std::array<void *, 4> arguments{const_cast<void *>(value), nullptr, &status, &flags};
-    QMetaObject::metacall(&object, QMetaObject::WriteProperty, propertyIndex, arguments.data());
-}
 
 // Each kind's value into a document and back out of a node. Read takes the declared type and the
 // context, which only some kinds need.
@@ -187,17 +168,41 @@ struct ColorKind
 template <typename Integer> struct EnumerationKind
 {
     using Type = Integer;
-    // The value converted to a 32-bit integer.
+    using Unsigned = std::make_unsigned_t<Integer>;
+    static constexpr bool wide = sizeof(Integer) == sizeof(qint64);
+
+    static bool IsUnsigned(const TypeInfo &type)
+    {
+        return type.MetaType().flags().testFlag(QMetaType::IsUnsignedEnumeration);
+    }
+    // A value that fits 32 bits as the value converted to a 32-bit integer, so an unsigned
+    // 32-bit value of 2^31 or more is negative; a 64-bit value beyond that in full, as a signed
+    // 64-bit integer of the same bits.
     static void Write(DocumentSink &sink, Integer value, const TypeInfo &type)
     {
-        const bool isUnsigned = type.MetaType().flags().testFlag(QMetaType::IsUnsignedEnumeration);
-        sink.Integer(isUnsigned ? int(std::make_unsigned_t<Integer>(value)) : int(value));
+        if (sizeof(Integer) < sizeof(qint32) && IsUnsigned(type)) {
+            sink.Integer(qint64(Unsigned(value)));
+        } else {
+            sink.Integer(qint64(value));
+        }
     }
+    // A negative number for an unsigned type of 32 or 64 bits is what Write makes of a value
+    // with the top bit set: the same bits stand for that value.
     template <typename Node>
     static Integer Read(const Node &node, const TypeInfo &type, ReadingContext &context)
     {
         const qint64 value = node.IntegerValue();
-        if (!type.HoldsEnumValue(value)) {
+        bool holds = false;
+        if (sizeof(Integer) >= sizeof(qint32) && value < 0 &&
+            value >= qint64(std::numeric_limits<Integer>::min()) && IsUnsigned(type)) {
+            // The values above the signed 64-bit range go with all of it: only a type that
+            // holds every value up to there holds them.
+            holds = type.HoldsEnumValue(wide ? std::numeric_limits<qint64>::max()
+                                             : qint64(Unsigned(value)));
+        } else {
+            holds = type.HoldsEnumValue(value);
+        }
+        if (!holds) {
             throw context.Refusal("Value " + std::to_string(value) + " is beyond what " +
                                   type.FullName().toStdString() + " can hold");
         }
@@ -209,10 +214,10 @@ template <typename Kind, typename Node> constexpr ValueKindRule::Reading<Node> R
 {
     using Type = typename Kind::Type;
     return {
-        [](QObject &object, int propertyIndex, const TypeInfo &type, const Node &node,
+        [](QObject &object, const PropertyAccess &access, const TypeInfo &type, const Node &node,
            ReadingContext &context) {
             const Type value = Kind::Read(node, type, context);
-            WriteTyped(object, propertyIndex, &value);
+            access.Write(object, &value);
         },
         [](const QMetaSequence &list, void *container, const TypeInfo &type, const Node &node,
            ReadingContext &context) {
@@ -226,9 +231,10 @@ template <typename Kind> constexpr ValueKindRule RuleOf()
 {
     using Type = typename Kind::Type;
     return {
-        [](const QObject &object, int propertyIndex, const TypeInfo &type, DocumentSink &sink) {
+        [](const QObject &object, const PropertyAccess &access, const TypeInfo &type,
+           DocumentSink &sink) {
             Type value{};
-            ReadTyped(object, propertyIndex, &value);
+            access.Read(object, &value);
             Kind::Write(sink, value, type);
         },
         [](const QMetaSequence &list, const void *container, qsizetype index, const TypeInfo &type,

@@ -12,6 +12,7 @@ namespace JSONSerialization {
 class DocumentSink;
 class JSONNode;
 class ParsedNode;
+class PropertyAccess;
 class ReadingContext;
 
 // How the values of one kind go into a document and come back out of one, on a property and on a
@@ -29,7 +30,7 @@ public:
     // cannot hold.
     template <typename Node> struct Reading
     {
-        void (*ReadProperty)(QObject &object, int propertyIndex, const TypeInfo &type,
+        void (*ReadProperty)(QObject &object, const PropertyAccess &access, const TypeInfo &type,
                              const Node &node, ReadingContext &context);
         void (*AppendElement)(const QMetaSequence &list, void *container, const TypeInfo &type,
                               const Node &node, ReadingContext &context);
@@ -44,8 +45,7 @@ public:
         }
     }
 
-    // The property by its index among all of the object's class (QMetaProperty::propertyIndex).
-    void (*WriteProperty)(const QObject &object, int propertyIndex, const TypeInfo &type,
+    void (*WriteProperty)(const QObject &object, const PropertyAccess &access, const TypeInfo &type,
                           DocumentSink &sink);
     void (*WriteElement)(const QMetaSequence &list, const void *container, qsizetype index,
                          const TypeInfo &type, DocumentSink &sink);

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QTest>
+#include <limits>
 #include <orlenta/serialization/Currency.h>
 #include <orlenta/serialization/JSONSerializer.h>
 #include <orlenta/serialization/SerializationException.h>
@@ -13,7 +14,108 @@ using namespace JSONSerialization;
 
 using namespace Fixture;
 
+namespace Fixture {
+
+// Enumerations of every size and sign, and flags, for the values at their ends.
+class Extremes : public QObject
+{
+    Q_OBJECT
+public:
+    enum class S8 : qint8
+    {
+    };
+    Q_ENUM(S8)
+    enum class U8 : quint8
+    {
+    };
+    Q_ENUM(U8)
+    enum class S16 : qint16
+    {
+    };
+    Q_ENUM(S16)
+    enum class U16 : quint16
+    {
+    };
+    Q_ENUM(U16)
+    enum class S32 : qint32
+    {
+    };
+    Q_ENUM(S32)
+    enum class U32 : quint32
+    {
+    };
+    Q_ENUM(U32)
+    enum class S64 : qint64
+    {
+    };
+    Q_ENUM(S64)
+    enum class U64 : quint64
+    {
+    };
+    Q_ENUM(U64)
+    // Unscoped, so held to the bit-field of their enumerators.
+    enum Bit : quint32
+    {
+        LowBit = 0x1,
+        TopBit = 0x80000000
+    };
+    Q_DECLARE_FLAGS(Bits, Bit)
+    Q_FLAG(Bits)
+    Q_ENUM(Bit)
+    enum SignedBit : qint32
+    {
+        SignedLow = 0x1,
+        SignedHigh = 0x40000000
+    };
+    Q_DECLARE_FLAGS(SignedBits, SignedBit)
+    Q_FLAG(SignedBits)
+    enum Wide : quint64
+    {
+        WideTop = 0x8000000000000000
+    };
+    Q_ENUM(Wide)
+
+private:
+    Q_PROPERTY(Fixture::Extremes::S8 S8 MEMBER s8)
+    Q_PROPERTY(Fixture::Extremes::U8 U8 MEMBER u8)
+    Q_PROPERTY(Fixture::Extremes::S16 S16 MEMBER s16)
+    Q_PROPERTY(Fixture::Extremes::U16 U16 MEMBER u16)
+    Q_PROPERTY(Fixture::Extremes::S32 S32 MEMBER s32)
+    Q_PROPERTY(Fixture::Extremes::U32 U32 MEMBER u32)
+    Q_PROPERTY(Fixture::Extremes::S64 S64 MEMBER s64)
+    Q_PROPERTY(Fixture::Extremes::U64 U64 MEMBER u64)
+    Q_PROPERTY(Fixture::Extremes::Bit Bit MEMBER bit)
+    Q_PROPERTY(Fixture::Extremes::Bits Bits MEMBER bits)
+    Q_PROPERTY(Fixture::Extremes::SignedBits SignedBits MEMBER signedBits)
+    Q_PROPERTY(Fixture::Extremes::Wide Wide MEMBER wide)
+
+public:
+    Q_INVOKABLE Extremes() = default;
+
+private:
+    S8 s8{};
+    U8 u8{};
+    S16 s16{};
+    U16 u16{};
+    S32 s32{};
+    U32 u32{};
+    S64 s64{};
+    U64 u64{};
+    Bit bit = LowBit;
+    Bits bits;
+    SignedBits signedBits;
+    Wide wide = WideTop;
+};
+
+} // namespace Fixture
+
 namespace {
+
+// The bytes of a value, which compare whatever the type's own comparison.
+QByteArray Bytes(const QVariant &value)
+{
+    return {static_cast<const char *>(value.constData()), qsizetype(value.metaType().sizeOf())};
+}
 
 QByteArray Written(const QObject &object)
 {
@@ -44,6 +146,8 @@ private slots:
     void orderDocument();
     void values_data();
     void values();
+    void enumerationsReadBack_data();
+    void enumerationsReadBack();
     void arrays();
     void polymorphicObjects();
     void sharedObjectIsWrittenTwice();
@@ -116,6 +220,84 @@ void TestJSONSerializer::values()
     const JSONNode *node = document.Child(u"Doc")->Child(member);
     QVERIFY(node != nullptr);
     QTEST(node->ToString(), "json");
+}
+
+void TestJSONSerializer::enumerationsReadBack_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("json");
+    using E = Extremes;
+    constexpr qint64 int32Min = std::numeric_limits<qint32>::min();
+    constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
+    constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
+    const auto row = [](const char *name, const char *property, const QVariant &value,
+                        const char *json) {
+        QTest::newRow(name) << QByteArray(property) << value << QByteArray(json);
+    };
+    row("8 bits, lowest", "S8", QVariant::fromValue(E::S8(-128)), "-128");
+    row("8 bits, highest", "S8", QVariant::fromValue(E::S8(127)), "127");
+    row("8 bits unsigned, highest", "U8", QVariant::fromValue(E::U8(255)), "255");
+    row("16 bits, lowest", "S16", QVariant::fromValue(E::S16(-32768)), "-32768");
+    row("16 bits, highest", "S16", QVariant::fromValue(E::S16(32767)), "32767");
+    row("16 bits unsigned, highest", "U16", QVariant::fromValue(E::U16(65535)), "65535");
+    row("32 bits, lowest", "S32", QVariant::fromValue(E::S32(int32Min)), "-2147483648");
+    row("32 bits, highest", "S32", QVariant::fromValue(E::S32(2147483647)), "2147483647");
+    // The value converted to a 32-bit integer: negative from 2^31 on, read back as the same bits.
+    row("32 bits unsigned, below 2^31", "U32", QVariant::fromValue(E::U32(0x7FFFFFFFU)),
+        "2147483647");
+    row("32 bits unsigned, 2^31", "U32", QVariant::fromValue(E::U32(0x80000000U)), "-2147483648");
+    row("32 bits unsigned, highest", "U32", QVariant::fromValue(E::U32(0xFFFFFFFFU)), "-1");
+    row("64 bits, within 32 bits", "S64", QVariant::fromValue(E::S64(int32Min)), "-2147483648");
+    // Beyond 32 bits in full rather than cut.
+    row("64 bits, just below 32 bits", "S64", QVariant::fromValue(E::S64(int32Min - 1)),
+        "-2147483649");
+    row("64 bits, lowest", "S64", QVariant::fromValue(E::S64(int64Min)), "-9223372036854775808");
+    row("64 bits, highest", "S64", QVariant::fromValue(E::S64(int64Max)), "9223372036854775807");
+    row("64 bits unsigned, 2^31", "U64", QVariant::fromValue(E::U64(0x80000000U)), "2147483648");
+    row("64 bits unsigned, 2^32 - 1", "U64", QVariant::fromValue(E::U64(0xFFFFFFFFU)),
+        "4294967295");
+    row("64 bits unsigned, 2^63 - 1", "U64", QVariant::fromValue(E::U64(int64Max)),
+        "9223372036854775807");
+    // A signed 64-bit integer of the same bits, as a 32-bit one is for 32 bits.
+    row("64 bits unsigned, 2^63", "U64", QVariant::fromValue(E::U64(quint64(int64Max) + 1)),
+        "-9223372036854775808");
+    row("64 bits unsigned, highest", "U64",
+        QVariant::fromValue(E::U64(std::numeric_limits<quint64>::max())), "-1");
+    row("unscoped unsigned, top enumerator", "Bit", QVariant::fromValue(E::TopBit), "-2147483648");
+    row("unscoped 64 bits, top enumerator", "Wide", QVariant::fromValue(E::WideTop),
+        "-9223372036854775808");
+    row("flags, none", "Bits", QVariant::fromValue(E::Bits()), "0");
+    row("flags, both ends", "Bits", QVariant::fromValue(E::Bits(E::LowBit | E::TopBit)),
+        "-2147483647");
+    row("flags, every bit", "Bits", QVariant::fromValue(E::Bits::fromInt(0xFFFFFFFFU)), "-1");
+    row("signed flags, every bit", "SignedBits", QVariant::fromValue(E::SignedBits::fromInt(-1)),
+        "-1");
+    row("signed flags, highest", "SignedBits",
+        QVariant::fromValue(E::SignedBits(E::SignedLow | E::SignedHigh)), "1073741825");
+}
+
+// What is written reads back as it was, from the text and from the tree alike.
+void TestJSONSerializer::enumerationsReadBack()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    Extremes written;
+    QVERIFY(written.setProperty(property.constData(), value));
+    JSONSerializer serializer;
+    const QByteArray text = serializer.SerializeToJson(&written, QStringLiteral("Doc"));
+    const JSONNode document = JSONNode::Parse(text);
+    const JSONNode *member = document.Child(0)->Child(QString::fromLatin1(property));
+    QVERIFY(member != nullptr);
+    QTEST(member->ToString(), "json");
+
+    Extremes fromText;
+    serializer.DeSerializeFromJson(&fromText, QStringLiteral("Doc"), text);
+    QCOMPARE(Bytes(fromText.property(property.constData())), Bytes(value));
+    Extremes fromTree;
+    serializer.DeSerialize(&fromTree, QStringLiteral("Doc"),
+                           serializer.Serialize(&written, QStringLiteral("Doc")));
+    QCOMPARE(Bytes(fromTree.property(property.constData())), Bytes(value));
 }
 
 void TestJSONSerializer::arrays()

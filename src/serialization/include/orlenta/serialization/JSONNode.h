@@ -90,8 +90,12 @@ private:
     // Grows the tree of a parsed text.
     friend class JSONTreeBuilder;
 
-    using Scalar = std::variant<std::monostate, QString, qint64, double, bool>;
+    // A text parsed from JSON stays in its UTF-8 bytes (the QByteArray) until it is asked for:
+    // written out again, it needs no encoding.
+    using Scalar = std::variant<std::monostate, QString, qint64, double, bool, QByteArray>;
     void Assign(Kind newKind, Scalar newValue);
+    // The text of the tree under this node, with the writer of the format.
+    template <typename Writer> void WriteTree(Writer &writer) const;
 
     QString name;
     Kind kind = Kind::Null;

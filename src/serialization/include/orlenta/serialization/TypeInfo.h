@@ -58,7 +58,8 @@ public:
     // every value of their underlying type. An unscoped Q_ENUM holds the values of the smallest
     // bit-field that takes all its enumerators, as C++ has it for an enumeration without a fixed
     // underlying type ({3, 7}: 0 to 7; {-2, 9}: -16 to 15); Qt does not record whether one was
-    // fixed, so the narrower rule applies to all. False for other types.
+    // fixed, so the narrower rule applies to all but 64-bit ones, whose enumerators Qt keeps only
+    // in 32 bits: they hold their underlying type's values. False for other types.
     bool HoldsEnumValue(qint64 value) const;
 
     const QMetaObject *MetaObject() const { return metaObject; }

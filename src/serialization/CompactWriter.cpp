@@ -1,0 +1,170 @@
+#include "CompactWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <rapidjson/internal/dtoa.h>
+#include <rapidjson/internal/itoa.h>
+
+namespace JSONSerialization {
+
+namespace {
+
+// What follows the backslash for each byte that RapidJSON's Writer escapes, 0 for the others:
+// the control characters (\u00XX unless they have a short form), the quote and the backslash.
+constexpr std::array<char, 256> escapes = [] {
+    std::array<char, 256> table{};
+    for (std::size_t byte = 0; byte < 0x20; ++byte) {
+        table[byte] = 'u';
+    }
+    table['\b'] = 'b';
+    table['\t'] = 't';
+    table['\n'] = 'n';
+    table['\f'] = 'f';
+    table['\r'] = 'r';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    return table;
+}();
+
+} // namespace
+
+void CompactWriter::Key(const char *text, unsigned length)
+{
+    Separate();
+    Quoted(text, length);
+    Put(':');
+    afterValue = false;
+}
+
+void CompactWriter::String(const char *text, unsigned length)
+{
+    Separate();
+    Quoted(text, length);
+    afterValue = true;
+}
+
+void CompactWriter::Null()
+{
+    Separate();
+    Put("null", 4);
+    afterValue = true;
+}
+
+void CompactWriter::Bool(bool value)
+{
+    Separate();
+    if (value) {
+        Put("true", 4);
+    } else {
+        Put("false", 5);
+    }
+    afterValue = true;
+}
+
+void CompactWriter::Int(int value)
+{
+    Separate();
+    Reserve(11);
+    cursor = rapidjson::internal::i32toa(value, cursor);
+    afterValue = true;
+}
+
+void CompactWriter::Int64(std::int64_t value)
+{
+    Separate();
+    Reserve(20);
+    cursor = rapidjson::internal::i64toa(value, cursor);
+    afterValue = true;
+}
+
+void CompactWriter::Double(double value)
+{
+    Separate();
+    // RapidJSON's Writer: at most 324 decimal places, which is every one a double has.
+    constexpr int maxDecimalPlaces = 324;
+    Reserve(25);
+    cursor = rapidjson::internal::dtoa(value, cursor, maxDecimalPlaces);
+    afterValue = true;
+}
+
+QByteArray CompactWriter::Take()
+{
+    buffer.resize(cursor - buffer.constData());
+    QByteArray text = std::move(buffer);
+    buffer = QByteArray();
+    cursor = end = nullptr;
+    afterValue = false;
+    return text;
+}
+
+void CompactWriter::Open(char bracket)
+{
+    Separate();
+    Put(bracket);
+    afterValue = false;
+}
+
+void CompactWriter::Close(char bracket)
+{
+    Put(bracket);
+    afterValue = true;
+}
+
+void CompactWriter::Grow(std::size_t count)
+{
+    const qsizetype used = buffer.isNull() ? 0 : cursor - buffer.constData();
+    const qsizetype needed = used + qsizetype(count);
+    buffer.resize(std::max<qsizetype>({needed, 2 * buffer.size(), 256}));
+    cursor = buffer.data() + used;
+    end = buffer.data() + buffer.size();
+}
+
+void CompactWriter::Quoted(const char *text, std::size_t length)
+{
+    // Room for a text without escapes, made once; each escape makes its own.
+    Reserve(length + 2);
+    *cursor++ = '"';
+    // Eight bytes at a time where none of them is a control character, a quote or a backslash;
+    // byte by byte from one that is.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    std::size_t index = 0;
+    while (index < length) {
+        if (index + 8 <= length) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text + index, 8);
+            const std::uint64_t quote = word ^ (0x22 * ones);
+            const std::uint64_t backslash = word ^ (0x5C * ones);
+            const std::uint64_t special = ((word - 0x20 * ones) & ~word & highBits) |
+                                          ((quote - ones) & ~quote & highBits) |
+                                          ((backslash - ones) & ~backslash & highBits);
+            if (special == 0) {
+                std::memcpy(cursor, &word, 8);
+                cursor += 8;
+                index += 8;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(text[index]);
+        const char escape = escapes[byte];
+        ++index;
+        if (escape == 0) {
+            *cursor++ = char(byte);
+            continue;
+        }
+        // The escape's six bytes, and room again for the rest of the text and the quote.
+        Reserve(6 + (length - index) + 1);
+        *cursor++ = '\\';
+        *cursor++ = escape;
+        if (escape == 'u') {
+            constexpr std::array<char, 17> hex{"0123456789ABCDEF"};
+            *cursor++ = '0';
+            *cursor++ = '0';
+            *cursor++ = hex[byte >> 4];
+            *cursor++ = hex[byte & 0xF];
+        }
+    }
+    *cursor++ = '"';
+}
+
+} // namespace JSONSerialization
