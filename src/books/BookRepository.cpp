@@ -186,3 +186,12 @@ BookTree BookRepository::LoadMatchingBook(GlobalModule::Book book,
     }
     return BookTreeBuilder::Build(items, filtered.Entries());
 }
+
+std::optional<SearchOffer> BookRepository::ForgivingOffer(GlobalModule::Book book,
+                                                          const QString &searchText) const
+{
+    // Made in the next commit; nothing offered until then.
+    (void)book;
+    (void)searchText;
+    return std::nullopt;
+}

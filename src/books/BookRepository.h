@@ -6,6 +6,7 @@
 #include "BookTree.h"
 #include "EntryGroups.h"
 #include "QentoItem.h"
+#include "SearchOffer.h"
 #include "SearchQuery.h"
 
 #include <array>
@@ -52,6 +53,12 @@ public:
     BookTree LoadFilteredBook(GlobalModule::Book book, const QString &searchText) const;
     // The same for matches found elsewhere: indices into the book's entries, ascending.
     BookTree LoadMatchingBook(GlobalModule::Book book, std::span<const std::size_t> matches) const;
+    // What to offer when searchText finds nothing in the book: its words in the forgiving form
+    // (ForgivingSearch) matched against the entries' search texts, written back in the book's own
+    // spelling, with how many entries LoadFilteredBook finds with that text. Nothing when the
+    // forgiving form finds nothing either, or the book's spelling is what was typed.
+    std::optional<SearchOffer> ForgivingOffer(GlobalModule::Book book,
+                                              const QString &searchText) const;
 
 private:
     // The book's entries; nothing when stop is requested first.
