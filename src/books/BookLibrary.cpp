@@ -116,6 +116,27 @@ void BookLibrary::LoadingFinished()
     }
 }
 
+SearchQuery BookLibrary::PageTextQuery(QStringView searchText)
+{
+    return SearchQuery(searchText, SearchQuery::Form::Folded);
+}
+
+const SpellingNeighbours *BookLibrary::PageWords(std::size_t position)
+{
+    const std::lock_guard locker(pageWordsLock);
+    std::unique_ptr<const SpellingNeighbours> &words = pageWords.at(position);
+    if (!words) {
+        std::vector<SpellingNeighbours::Word> found;
+        if (!PageTexts().ForEachWordIn(position, [&found](std::string_view word, std::size_t pages) {
+                found.push_back({std::string(word), pages});
+            })) {
+            return nullptr;
+        }
+        words = std::make_unique<const SpellingNeighbours>(std::move(found));
+    }
+    return words.get();
+}
+
 const BookRepository &BookLibrary::Books() const
 {
     if (!books) {

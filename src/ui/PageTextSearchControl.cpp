@@ -65,7 +65,7 @@ void PageTextSearchControl::Search(GlobalModule::Book book, const QString &text)
     const std::size_t position = PositionOf(book);
     busy->setVisible(!search.IsReady(position));
     stop = std::stop_source();
-    SearchQuery query(text, SearchQuery::Form::Folded);
+    SearchQuery query = BookLibrary::PageTextQuery(text);
     searchedWord = query.HasKeyWord() ? QString::fromStdString(query.KeyWord()) : QString();
     searching.setFuture(QtConcurrent::run([&search, &books = library.Books(), book, position,
                                            query = std::move(query),
