@@ -161,7 +161,8 @@ void MainWindow::CreateSearchFollowUp()
     connect(otherBooks, &OtherBookCounts::BookChosen, this, [this](Book book) {
         Guarded([this, book] { FollowSearch(book, latestSearch.searchText); });
     });
-    searchOffers = new SearchOffersPanel(*TreeView1->viewport(), *SearchControl1, *TreeView1);
+    searchOffers = new SearchOffersPanel(*TreeView1->viewport(), *centralWidget(),
+                                         *SearchControl1, *TreeView1);
     connect(searchOffers, &SearchOffersPanel::OfferChosen, this,
             [this](Book book, const QString &searchText) {
                 Guarded([this, book, &searchText] {

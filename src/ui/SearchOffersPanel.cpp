@@ -31,8 +31,9 @@ QString Quoted(const QString &text)
 
 } // namespace
 
-SearchOffersPanel::SearchOffersPanel(QWidget &tree, QWidget &searchField, QWidget &next)
-    : QFrame(&tree), viewport(tree), field(searchField), afterOffers(next),
+SearchOffersPanel::SearchOffersPanel(QWidget &tree, QWidget &area, QWidget &searchField,
+                                     QWidget &next)
+    : QFrame(&area), viewport(tree), field(searchField), afterOffers(next),
       heading(new QLabel(this)), outcome(new QLabel(this)), rows(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("SearchOffers"));
@@ -141,12 +142,14 @@ void SearchOffersPanel::FitToTree()
     rows->activate();
     const int width = viewport.width();
     const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
-    setGeometry(0, 0, width, std::min(height, viewport.height()));
+    setGeometry(QRect(viewport.mapTo(parentWidget(), QPoint(0, 0)),
+                      QSize(width, std::min(height, viewport.height()))));
 }
 
 bool SearchOffersPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &viewport && event->type() == QEvent::Resize && isVisible()) {
+    if (watched == &viewport && isVisible() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         FitToTree();
     }
     const auto found = std::find(offers.begin(), offers.end(), watched);

@@ -21,8 +21,10 @@ class SearchOffersPanel : public QFrame
     Q_OBJECT
 
 public:
-    // Lies over tree, the tree's viewport; in the tab order between searchField and next.
-    SearchOffersPanel(QWidget &tree, QWidget &searchField, QWidget &next);
+    // Lies over tree, the tree's viewport, as a child of area, which holds the tree: inside the
+    // tree it would be hidden from assistive technology, which sees a tree's rows only. In the
+    // tab order between searchField and next.
+    SearchOffersPanel(QWidget &tree, QWidget &area, QWidget &searchField, QWidget &next);
 
     // Says that request found nothing; its offers follow with ShowOffers.
     void ShowNothingFound(const SearchFollowUp::Request &request);

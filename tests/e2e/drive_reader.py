@@ -31,6 +31,7 @@ from gi.repository import Atspi  # noqa: E402
 # Window geometry of the reader, in its client area (below the menu bar).
 BAND_HEIGHT = 63
 TOOLBAR_LEFT = 680
+COUNTS_LEFT = 319
 TREE_ROW_HEIGHT = 18
 PAGE_LEFT = 338
 # Assumed height of the menu bar; every target below is at least 9 pixels tall either side.
@@ -78,6 +79,13 @@ BROKEN_LINK = "docid://abc"
 HELD_KEY_PRESSES = 30
 MARKUP_ENTRIES = range(3003, 3003 + HELD_KEY_PRESSES + 5)
 BACK_LINK = "docid://1001_true"
+# After the first two entries, so that the rows above keep their places: entries that students
+# spell otherwise, and one word that only Akupunktur names.
+EXTRA_ENTRIES = {
+    "Arzneimittel": [(1003, "Dang Gui", "Dang Gui; Angelica sinensis"),
+                     (1004, "Dang Gui Wei", "Dang Gui Wei; Angelica-Wurzelspitzen")],
+    "Akupunktur": [(4003, "Moxibustion", "Moxibustion; Moxa")],
+}
 
 
 def markup_page(docid):
@@ -102,6 +110,9 @@ def write_archive(path):
             if book == "Fertigarzneien":
                 entries += [entry(docid, f"Eintrag {docid}", docid, "eintrag")
                             for docid in MARKUP_ENTRIES]
+            for order, (docid, name, index) in enumerate(EXTRA_ENTRIES.get(book, []), start=3):
+                entries.append(entry(docid, name, order, index))
+                archive.writestr(f"{docid}_de.html", page(docid))
             archive.writestr(f"{book}.json", json.dumps(entries))
             for docid in (first, first + 1):
                 if docid not in (1001, 1002, 2002):
@@ -314,6 +325,24 @@ class Reader:
         return wait_for(f"the find bar saying {expected!r}",
                         lambda: self.find_status() == expected, 10)
 
+    def offer(self, matches):
+        """The name of the empty tree's first offer whose name matches, or None."""
+        panel = self.find_accessible("Suchvorschläge")
+        if panel is None or not panel.get_state_set().contains(Atspi.StateType.SHOWING):
+            return None
+        for index in range(panel.get_child_count()):
+            child = panel.get_child_at_index(index)
+            if child.get_role_name() == "push button" and matches(child.get_name()):
+                return child.get_name()
+        return None
+
+    def counts(self):
+        """What the band says of the other books, as assistive technology reads it."""
+        counts = self.find_accessible("In anderen Büchern")
+        if counts is None or not counts.get_state_set().contains(Atspi.StateType.SHOWING):
+            return None
+        return counts.get_description()
+
     def search_text(self):
         field = self.find_accessible("Suche")
         return Atspi.Text.get_text(field, 0, Atspi.Text.get_character_count(field))
@@ -493,6 +522,40 @@ def drive(reader, screenshot):
         window, left, top = reader.main_window()
         subprocess.run(["import", "-window", "root", "-crop", f"1100x700+{left}+{top}",
                         screenshot], env=reader.env, check=True)
+
+    step("'danggui' finds nothing in the names; the empty tree offers the book's spelling")
+    reader.keys("ctrl+1", "ctrl+l")
+    reader.type("danggui")
+    reader.keys("Return")
+    offer = wait_for("the offer of 'dang gui'", lambda: reader.offer(
+        lambda name: name.startswith("Meinten Sie") and "dang gui" in name.lower()), 10)
+    step(f"the down arrow reaches the offer {offer!r}, Return takes it: the Dang Gui entries")
+    reader.keys("Down", "Return")
+    wait_for("the field to hold 'dang gui'", lambda: reader.search_text().lower() == "dang gui",
+             10)
+    reader.tree_row(0)
+    reader.shows(1003)
+    reader.tree_row(1)
+    reader.shows(1004)
+
+    step("'moxibustion', named only in Akupunktur: the band counts it there, a click follows")
+    reader.keys("ctrl+l")
+    reader.type("moxibustion")
+    reader.keys("Return")
+    wait_for("the empty tree's offer of Akupunktur",
+             lambda: reader.offer(lambda name: name == "In Akupunktur: 1 Eintrag"), 10)
+    counts = wait_for("the other books' counts", reader.counts, 10)
+    if counts != "Akupunktur: 1 Eintrag":
+        raise Failure(f"the band counts {counts!r}")
+    reader.click(COUNTS_LEFT + 30, 31)
+    reader.tree_row(0)
+    reader.shows(4003)
+    selected = [tab.get_name() for book in BOOKS
+                if (tab := reader.find_accessible(book, "page tab")).get_state_set().contains(
+                    Atspi.StateType.SELECTED)]
+    if selected != ["Akupunktur"] or reader.search_text() != "moxibustion":
+        raise Failure(f"after the count: tabs {selected}, field {reader.search_text()!r}")
+    reader.keys("ctrl+1")
 
     step("Ctrl+Shift+F, a search: only the entry whose page holds the word, highlighted there")
     reader.keys("ctrl+1", "ctrl+shift+f", "ctrl+l")
