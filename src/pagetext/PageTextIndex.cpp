@@ -117,10 +117,10 @@ void PageTextIndex::ForEachWord(const TakeWord &take) const
         } else {
             // One gap per page, each ending in a byte without the high bit.
             const std::size_t list = word - pages.denseWords;
-            count = std::size_t(std::count_if(
-                pages.lists.begin() + pages.listStarts[list],
-                pages.lists.begin() + pages.listStarts[list + 1],
-                [](unsigned char byte) { return (byte & 0x80U) == 0; }));
+            count =
+                std::size_t(std::count_if(pages.lists.begin() + pages.listStarts[list],
+                                          pages.lists.begin() + pages.listStarts[list + 1],
+                                          [](unsigned char byte) { return (byte & 0x80U) == 0; }));
         }
         take(std::string_view(words).substr(start, wordEnds[word] - start), count);
         start = wordEnds[word] + 1;
