@@ -271,11 +271,11 @@ void MeasureFollowUp(benchmark::State &state, const QString &text)
     auto &field = *window.findChild<QLineEdit *>(QStringLiteral("SearchControl1"));
     auto &tree = *window.findChild<QTreeView *>(QStringLiteral("TreeView1"));
     PaintWatch watch(*tree.viewport());
-    FollowUpWatch followUp(*tree.viewport(),
-                           {window.findChild<QWidget *>(QStringLiteral("OtherBookCounts")),
-                            window.findChild<QWidget *>(QStringLiteral("SearchOffers"))},
-                           *window.findChild<SearchFollowUpControl *>(
-                               QStringLiteral("SearchFollowUp")));
+    FollowUpWatch followUp(
+        *tree.viewport(),
+        {window.findChild<QWidget *>(QStringLiteral("OtherBookCounts")),
+         window.findChild<QWidget *>(QStringLiteral("SearchOffers"))},
+        *window.findChild<SearchFollowUpControl *>(QStringLiteral("SearchFollowUp")));
     std::vector<double> trees;
     std::vector<double> followUps;
     for ([[maybe_unused]] auto _ : state) {

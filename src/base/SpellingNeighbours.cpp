@@ -13,8 +13,7 @@ namespace {
 
 std::u32string LettersOf(std::string_view utf8)
 {
-    const QList<uint> codePoints =
-        QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUcs4();
+    const QList<uint> codePoints = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUcs4();
     return {codePoints.begin(), codePoints.end()};
 }
 

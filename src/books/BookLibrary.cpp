@@ -127,9 +127,10 @@ const SpellingNeighbours *BookLibrary::PageWords(std::size_t position)
     std::unique_ptr<const SpellingNeighbours> &words = pageWords.at(position);
     if (!words) {
         std::vector<SpellingNeighbours::Word> found;
-        if (!PageTexts().ForEachWordIn(position, [&found](std::string_view word, std::size_t pages) {
-                found.push_back({std::string(word), pages});
-            })) {
+        if (!PageTexts().ForEachWordIn(position,
+                                       [&found](std::string_view word, std::size_t pages) {
+                                           found.push_back({std::string(word), pages});
+                                       })) {
             return nullptr;
         }
         words = std::make_unique<const SpellingNeighbours>(std::move(found));

@@ -8,8 +8,8 @@
 
 #include <QFutureWatcher>
 #include <QObject>
-#include <exception>
 #include <array>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>

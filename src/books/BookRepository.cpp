@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <unordered_map>
 
@@ -200,8 +200,7 @@ std::vector<std::size_t> BookRepository::MatchesAt(std::size_t position,
     std::vector<std::size_t> matches = earlier && query.Narrows(earlier->query)
                                            ? index.MatchingAmong(query, earlier->entries)
                                            : index.Matching(query);
-    const auto found =
-        std::make_shared<const NameMatches>(NameMatches{std::move(query), matches});
+    const auto found = std::make_shared<const NameMatches>(NameMatches{std::move(query), matches});
     {
         const std::scoped_lock lock(lastSearchesLock);
         lastSearches[position] = found;
@@ -298,7 +297,9 @@ std::vector<SearchOffer> BookRepository::SpellingOffers(GlobalModule::Book book,
     std::vector<SearchOffer> offers;
     for (const QString &respelled : SearchWords(*position).Respellings(
              searchText, SearchQuery::Form::Lowered,
-             [&count](std::string_view word) { return count(QString::fromStdString(std::string(word))) > 0; },
+             [&count](std::string_view word) {
+                 return count(QString::fromStdString(std::string(word))) > 0;
+             },
              SpellingOfferLimit)) {
         if (const std::size_t entries = count(respelled); entries > 0) {
             offers.push_back({respelled, entries});

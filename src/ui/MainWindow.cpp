@@ -161,8 +161,8 @@ void MainWindow::CreateSearchFollowUp()
     connect(otherBooks, &OtherBookCounts::BookChosen, this, [this](Book book) {
         Guarded([this, book] { FollowSearch(book, latestSearch.searchText); });
     });
-    searchOffers = new SearchOffersPanel(*TreeView1->viewport(), *centralWidget(),
-                                         *SearchControl1, *TreeView1);
+    searchOffers = new SearchOffersPanel(*TreeView1->viewport(), *centralWidget(), *SearchControl1,
+                                         *TreeView1);
     connect(searchOffers, &SearchOffersPanel::OfferChosen, this,
             [this](Book book, const QString &searchText) {
                 Guarded([this, book, &searchText] {
@@ -293,8 +293,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         PlaceOtherBookCounts();
     }
     if (watched == SearchControl1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down &&
-        searchOffers->FocusFirstOffer()) {
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && searchOffers->FocusFirstOffer()) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -70,11 +70,11 @@ void SearchOffersPanel::ShowNothingFound(const SearchFollowUp::Request &request)
 {
     RemoveOffers();
     const QString book = CaptionOf(request.book);
-    heading->setText(request.kind == SearchFollowUp::Kind::PageText
-                         ? QStringLiteral("Keine Seite in %1 enthält %2.")
-                               .arg(book, Quoted(request.searchText))
-                         : QStringLiteral("Kein Eintrag in %1 enthält %2.")
-                               .arg(book, Quoted(request.searchText)));
+    heading->setText(
+        request.kind == SearchFollowUp::Kind::PageText
+            ? QStringLiteral("Keine Seite in %1 enthält %2.").arg(book, Quoted(request.searchText))
+            : QStringLiteral("Kein Eintrag in %1 enthält %2.")
+                  .arg(book, Quoted(request.searchText)));
     FitToTree();
     show();
     raise();

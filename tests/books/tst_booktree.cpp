@@ -380,8 +380,8 @@ std::unique_ptr<BookRepository> FourBooks()
     const QHash<QString, QByteArray> files{
         {"Arzneimittel.json", BookFixture::IndexJson(Chapters)},
         {"Rezepturen.json", BookFixture::IndexJson({{5, -1, 1, "Xiao Yao San", "Leber Qi"},
-                                                     {6, 5, 2, "Variante", "Leber Blut"},
-                                                     {7, -1, 3, "Si Wu Tang", "Blut"}})},
+                                                    {6, 5, 2, "Variante", "Leber Blut"},
+                                                    {7, -1, 3, "Si Wu Tang", "Blut"}})},
         {"Akupunktur.json", "[]"},
         {"Fertigarzneien.json", BookFixture::IndexJson({{8, -1, 1, "Pille", "Leberpille"}})}};
     return std::make_unique<BookRepository>(
@@ -418,19 +418,15 @@ void TestBookTree::spellingOffers_data()
     QTest::addColumn<QString>("searchText");
     QTest::addColumn<QStringList>("offers");
 
-    QTest::newRow("a letter changed, five letters") << "Lebor"
-                                                    << QStringList{"leber 4"};
+    QTest::newRow("a letter changed, five letters") << "Lebor" << QStringList{"leber 4"};
     QTest::newRow("respelled, but then the words find nothing together")
-        << "chai kapiteI milz"
-        << QStringList{};
-    QTest::newRow("a word that finds something kept as typed") << "Kapitle Milz"
-                                                               << QStringList{"kapitel Milz 1"};
-    QTest::newRow("the search texts' words split at hyphens") << "Mangle"
-                                                             << QStringList{"mangel 1"};
-    QTest::newRow("found as typed: nothing to offer") << "leber"
-                                                      << QStringList{};
-    QTest::newRow("four letters: no neighbours") << "mulz"
-                                                 << QStringList{};
+        << "chai kapiteI milz" << QStringList{};
+    QTest::newRow("a word that finds something kept as typed")
+        << "Kapitle Milz" << QStringList{"kapitel Milz 1"};
+    QTest::newRow("the search texts' words split at hyphens")
+        << "Mangle" << QStringList{"mangel 1"};
+    QTest::newRow("found as typed: nothing to offer") << "leber" << QStringList{};
+    QTest::newRow("four letters: no neighbours") << "mulz" << QStringList{};
 }
 
 void TestBookTree::spellingOffers()

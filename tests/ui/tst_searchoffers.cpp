@@ -34,9 +34,12 @@ const QList<BookFixture::Entry> Rezepturen{
 const QList<BookFixture::Entry> Akupunktur{{31, -1, 1, "Zusanli", "Zusanli; Ma 36; Dekokt"}};
 const QList<BookFixture::Entry> Fertigarzneien{{41, -1, 1, "Bu Zhong Yi Qi Wan", "Ginseng"}};
 const std::vector<std::pair<qint64, QByteArray>> Pages{
-    {11, "<p>Ginseng stärkt das Qi</p>"},  {12, "<p>Dang Gui nährt das Blut</p>"},
-    {13, "<p>Süßholz harmonisiert</p>"},    {21, "<p>Ginseng im Dekokt</p>"},
-    {22, "<p>Ein Dekokt</p>"},              {31, "<p>Moxa</p>"},
+    {11, "<p>Ginseng stärkt das Qi</p>"},
+    {12, "<p>Dang Gui nährt das Blut</p>"},
+    {13, "<p>Süßholz harmonisiert</p>"},
+    {21, "<p>Ginseng im Dekokt</p>"},
+    {22, "<p>Ein Dekokt</p>"},
+    {31, "<p>Moxa</p>"},
     {41, "<p>Pillen mit Ginseng</p>"},
 };
 
@@ -153,9 +156,9 @@ void TestSearchOffers::countsOfTheOtherBooks_data()
     QTest::newRow("names found only elsewhere, in toolbar order")
         << "dekokt" << false << ""
         << "Rezepturen 2 \u00B7 Akupunktur 1";
-    QTest::newRow("names found here alone: no counts") << "angelica" << false
-                                                        << "Tonisierende Mittel(Dang Gui)"
-                                                        << "";
+    QTest::newRow("names found here alone: no counts")
+        << "angelica" << false << "Tonisierende Mittel(Dang Gui)"
+        << "";
     QTest::newRow("pages found elsewhere") << "moxa" << true << ""
                                            << "Akupunktur 1";
     QTest::newRow("pages found here and elsewhere")
@@ -283,8 +286,9 @@ void TestSearchOffers::emptyTreeOffers()
     QTEST(reader.OfferCaptions(), "offers");
     auto &heading = reader.Find<QWidget>("SearchOffersHeading");
     QVERIFY(heading.isVisible());
-    QVERIFY(QAccessible::queryAccessibleInterface(&heading)->text(QAccessible::Name).contains(
-        QStringLiteral("\u201E%1\u201C").arg(text)));
+    QVERIFY(QAccessible::queryAccessibleInterface(&heading)
+                ->text(QAccessible::Name)
+                .contains(QStringLiteral("\u201E%1\u201C").arg(text)));
     for (QPushButton *offer : reader.Offers()) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(offer);
         QCOMPARE(accessible->role(), QAccessible::Button);
