@@ -35,6 +35,22 @@ SpellingNeighbours::SpellingNeighbours(std::vector<Word> words)
     });
 }
 
+std::vector<QStringView> SpellingNeighbours::WordsOf(QStringView text)
+{
+    std::vector<QStringView> words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool inWord = i < text.size() && text[i].isLetterOrNumber();
+        if (inWord && start < 0) {
+            start = i;
+        } else if (!inWord && start >= 0) {
+            words.push_back(text.mid(start, i - start));
+            start = -1;
+        }
+    }
+    return words;
+}
+
 int SpellingNeighbours::AllowedEdits(std::size_t letters)
 {
     if (letters < 5) {

@@ -30,6 +30,10 @@ public:
     SpellingNeighbours() = default;
     explicit SpellingNeighbours(std::vector<Word> words);
 
+    // The words of a text as spelling compares them: its runs of letters and digits, so that
+    // "leber-qi" gives "leber" and "qi", and "(ingwer)," gives "ingwer".
+    static std::vector<QStringView> WordsOf(QStringView text);
+
     // The edits a word of this many letters may be away from a neighbour.
     static int AllowedEdits(std::size_t letters);
     // Whether a and b are at most edits edits apart, a swap of two neighbours being one.

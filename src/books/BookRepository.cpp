@@ -132,24 +132,6 @@ std::vector<const QentoItem *> EntriesOf(std::span<const QentoItem> items)
     return entries;
 }
 
-// The words of a lowered search text: its runs of letters and digits, so that "leber-qi" gives
-// "leber" and "qi".
-std::vector<QStringView> WordsOf(const QString &text)
-{
-    std::vector<QStringView> words;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool inWord = i < text.size() && text[i].isLetterOrNumber();
-        if (inWord && start < 0) {
-            start = i;
-        } else if (!inWord && start >= 0) {
-            words.push_back(QStringView(text).mid(start, i - start));
-            start = -1;
-        }
-    }
-    return words;
-}
-
 } // namespace
 
 const EntryGroups &BookRepository::EntriesById(std::size_t position) const
@@ -265,7 +247,7 @@ const SpellingNeighbours &BookRepository::SearchWords(std::size_t position) cons
         for (std::size_t entry = 0; entry < books[position].items.size(); ++entry) {
             const std::string_view lowered = index.LoweredIndexOf(entry);
             const QString text = QString::fromUtf8(lowered.data(), qsizetype(lowered.size()));
-            for (const QStringView word : WordsOf(text)) {
+            for (const QStringView word : SpellingNeighbours::WordsOf(text)) {
                 Seen &counted = seen[word.toString().toStdString()];
                 if (counted.lastEntry != entry) {
                     counted.lastEntry = entry;

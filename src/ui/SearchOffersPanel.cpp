@@ -38,7 +38,11 @@ SearchOffersPanel::SearchOffersPanel(QWidget &tree, QWidget &area, QWidget &sear
 {
     setObjectName(QStringLiteral("SearchOffers"));
     setAccessibleName(QStringLiteral("Suchvorschläge"));
+    // White, as the tree it lies over.
     setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     setStyleSheet(QStringLiteral(
         "QPushButton { text-align: left; border: none; padding: 3px 4px; color: #00508C; }"
         "QPushButton:hover { text-decoration: underline; }"

@@ -22,6 +22,8 @@ private slots:
     void mostFrequentFirstAtMostTheLimit();
     void respellsOnlyWhatFindsNothing_data();
     void respellsOnlyWhatFindsNothing();
+    void wordsAreRunsOfLetters_data();
+    void wordsAreRunsOfLetters();
 };
 
 void TestSpellingNeighbours::editRule_data()
@@ -116,6 +118,28 @@ void TestSpellingNeighbours::respellsOnlyWhatFindsNothing()
     const std::vector<QString> respelled =
         book.Respellings(searchText, SearchQuery::Form::Lowered, findsAlone, 5);
     QTEST(QStringList(respelled.begin(), respelled.end()), "expected");
+}
+
+void TestSpellingNeighbours::wordsAreRunsOfLetters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+
+    QTest::newRow("hyphens and punctuation")
+        << "Leber-Qi-Stagnation; (Ingwer), süß"
+        << QStringList{"Leber", "Qi", "Stagnation", "Ingwer", "süß"};
+    QTest::newRow("digits are letters here") << "Ma 36, B12" << QStringList{"Ma", "36", "B12"};
+    QTest::newRow("none") << " ;-, " << QStringList{};
+}
+
+void TestSpellingNeighbours::wordsAreRunsOfLetters()
+{
+    QFETCH(QString, text);
+    QStringList words;
+    for (const QStringView word : SpellingNeighbours::WordsOf(text)) {
+        words << word.toString();
+    }
+    QTEST(words, "words");
 }
 
 QTEST_APPLESS_MAIN(TestSpellingNeighbours)
