@@ -14,12 +14,26 @@ SearchQuery::SearchQuery(QStringView searchText, Form form)
     : wordForm(form), empty(searchText.isEmpty())
 {
     for (const QStringView word : searchText.split(u' ')) {
+        if (form == Form::Forgiving) {
+            Spellings ofWord = ForgivingForm::SpellingsOf(word);
+            if (!ofWord.empty()) {
+                spellings.push_back(std::move(ofWord));
+            }
+            continue;
+        }
         // A word of soft hyphens only folds to nothing, which every text holds.
         std::string compared =
             form == Form::Folded ? TextCase::Folded(word) : TextCase::Lowered(word);
         if (!compared.empty()) {
             words.push_back(std::move(compared));
         }
+    }
+    std::stable_sort(spellings.begin(), spellings.end(),
+                     [](const Spellings &a, const Spellings &b) {
+                         return a.front().parts.front().size() > b.front().parts.front().size();
+                     });
+    for (const Spellings &ofWord : spellings) {
+        words.push_back(ofWord.front().parts.front());
     }
     std::stable_sort(words.begin(), words.end(), [](const std::string &a, const std::string &b) {
         return a.size() > b.size();
@@ -31,6 +45,14 @@ bool SearchQuery::Matches(std::string_view lowered) const
     if (empty || lowered.empty()) {
         return false;
     }
+    if (wordForm == Form::Forgiving) {
+        return std::all_of(spellings.begin(), spellings.end(), [lowered](const Spellings &ofWord) {
+            return std::any_of(ofWord.begin(), ofWord.end(),
+                               [lowered](const ForgivingForm::Spelling &spelling) {
+                                   return ForgivingForm::Holds(lowered, spelling);
+                               });
+        });
+    }
     return std::all_of(words.begin(), words.end(), [lowered](const std::string &word) {
         return lowered.find(word) != std::string_view::npos;
     });
@@ -38,7 +60,7 @@ bool SearchQuery::Matches(std::string_view lowered) const
 
 bool SearchQuery::Narrows(const SearchQuery &earlier) const
 {
-    if (earlier.empty || earlier.wordForm != wordForm) {
+    if (earlier.empty || earlier.wordForm != wordForm || wordForm == Form::Forgiving) {
         return false;
     }
     return std::all_of(earlier.words.begin(), earlier.words.end(), [this](const std::string &old) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ForgivingForm.h"
+
 #include <QStringView>
 #include <string>
 #include <string_view>
@@ -10,21 +12,26 @@
 class SearchQuery
 {
 public:
-    // How the words are compared: lowered, as the entries' search texts are, or folded further
-    // as the text of pages is (TextCase::Folded), where "sheng" finds "Shēng".
+    // How the words are compared: lowered, as the entries' search texts are; folded further
+    // (TextCase::Folded), where "sheng" finds "Shēng"; or in the forgiving form the text of pages
+    // is searched in (ForgivingForm), where "suessholz" finds "Süßholz" and "danggui" "Dang Gui".
     enum class Form
     {
         Lowered,
-        Folded
+        Folded,
+        Forgiving
     };
+    using Spellings = std::vector<ForgivingForm::Spelling>;
 
     explicit SearchQuery(QStringView searchText, Form form = Form::Lowered);
 
-    // Whether lowered holds every word; never for an empty search text or an empty lowered.
+    // Whether lowered (a text in the query's form) holds every word, in one of its spellings
+    // for the forgiving form; never for an empty search text or an empty lowered.
     bool Matches(std::string_view lowered) const;
     // Whether every text this query matches is matched by earlier too, as each of earlier's words
     // lies within one of this query's: the student typed on. Never when earlier was empty, which
-    // matches nothing, nor for a query of the other form.
+    // matches nothing, nor for a query of another form or of the forgiving one, whose spellings
+    // need not narrow as its words do.
     bool Narrows(const SearchQuery &earlier) const;
 
     // Whether the search text was empty, which no text matches.
@@ -43,9 +50,13 @@ public:
     std::size_t KeyWordSize() const { return words.front().size(); }
     // That word, lowered (or folded), in UTF-8. Only with HasKeyWord().
     const std::string &KeyWord() const { return words.front(); }
+    // In the forgiving form, the spellings of each of Words(), in the same order, the word
+    // itself first; empty for the other forms.
+    const std::vector<Spellings> &SpellingsOfWords() const { return spellings; }
 
 private:
     Form wordForm;
     bool empty = true;
     std::vector<std::string> words;
+    std::vector<Spellings> spellings;
 };

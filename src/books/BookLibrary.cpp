@@ -119,7 +119,7 @@ void BookLibrary::LoadingFinished()
 
 SearchQuery BookLibrary::PageTextQuery(QStringView searchText)
 {
-    return SearchQuery(searchText, SearchQuery::Form::Folded);
+    return SearchQuery(searchText, SearchQuery::Form::Forgiving);
 }
 
 const SpellingNeighbours *BookLibrary::PageWords(std::size_t position)

@@ -293,11 +293,21 @@ std::vector<SearchOffer> BookRepository::SpellingOffers(GlobalModule::Book book,
     return offers;
 }
 
+const ForgivingNameSearch &BookRepository::ForgivingSearch(std::size_t position) const
+{
+    std::call_once(forgivingSearchBuilt[position], [this, position] {
+        forgivingSearches[position] = ForgivingNameSearch(books[position].items);
+    });
+    return forgivingSearches[position];
+}
+
 std::optional<SearchOffer> BookRepository::ForgivingOffer(GlobalModule::Book book,
                                                           const QString &searchText) const
 {
-    // Made in the next commit; nothing offered until then.
-    (void)book;
-    (void)searchText;
-    return std::nullopt;
+    const auto position = BookTable::PositionOf(book);
+    if (!position || books[*position].items.empty()) {
+        return std::nullopt;
+    }
+    return ForgivingSearch(*position).Offer(searchText, books[*position].items,
+                                            SearchIndex(*position));
 }

@@ -5,6 +5,7 @@
 #include "BookTable.h"
 #include "BookTree.h"
 #include "EntryGroups.h"
+#include "ForgivingNameSearch.h"
 #include "QentoItem.h"
 #include "SearchOffer.h"
 #include "SearchQuery.h"
@@ -56,7 +57,7 @@ public:
     // The same for matches found elsewhere: indices into the book's entries, ascending.
     BookTree LoadMatchingBook(GlobalModule::Book book, std::span<const std::size_t> matches) const;
     // What to offer when searchText finds nothing in the book: its words in the forgiving form
-    // (ForgivingSearch) matched against the entries' search texts, written back in the book's own
+    // (ForgivingForm) matched against the entries' search texts, written back in the book's own
     // spelling, with how many entries LoadFilteredBook finds with that text. Nothing when the
     // forgiving form finds nothing either, or the book's spelling is what was typed.
     std::optional<SearchOffer> ForgivingOffer(GlobalModule::Book book,
@@ -90,12 +91,16 @@ private:
     // book's latest search is kept (lastSearches).
     std::vector<std::size_t> MatchesAt(std::size_t position, const QString &searchText) const;
     BookTree TreeOfMatchesAt(std::size_t position, std::span<const std::size_t> matches) const;
+    const ForgivingNameSearch &ForgivingSearch(std::size_t position) const;
 
     LoadedBooks books;
     // Lowered search texts, each made on the book's first search: the start need not wait for
     // texts that only a search reads.
     mutable std::array<std::once_flag, BookCount> searchIndexBuilt;
     mutable std::array<BookSearchIndex, BookCount> searchIndexes;
+    // The search texts in the forgiving form, each made on the book's first offer.
+    mutable std::array<std::once_flag, BookCount> forgivingSearchBuilt;
+    mutable std::array<ForgivingNameSearch, BookCount> forgivingSearches;
     // Each book's entries by Id, made on the book's first search as well: grouping the whole
     // book anew was a good part of a search that matches a few hundred entries.
     mutable std::array<std::once_flag, BookCount> entriesByIdBuilt;

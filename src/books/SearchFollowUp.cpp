@@ -26,7 +26,7 @@ std::optional<std::vector<SearchOffer>> PageTextOffers(BookLibrary &library, std
         return pages ? pages->size() : 0;
     };
     const std::vector<QString> respellings = words->Respellings(
-        searchText, SearchQuery::Form::Folded,
+        searchText, SearchQuery::Form::Forgiving,
         [&pagesFor](std::string_view word) {
             return pagesFor(QString::fromUtf8(word.data(), qsizetype(word.size()))) > 0;
         },

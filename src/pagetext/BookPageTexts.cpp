@@ -1,11 +1,11 @@
 #include "BookPageTexts.h"
 
+#include "ForgivingForm.h"
 #include "PageText.h"
 #include "ParallelRuns.h"
 #include "SearchQuery.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 #include <stdexcept>
 
@@ -28,26 +28,6 @@ bool IsOrderOf(std::size_t size, const std::vector<std::size_t> &order)
         seen[index] = true;
     }
     return order.size() == size;
-}
-
-// Whether text holds word. glibc's memmem skips along by pairs of bytes, about half again as fast
-// on the pages' text as a search that stops at every one of a word's common first byte.
-bool Contains(std::string_view text, std::string_view word)
-{
-#ifdef __GLIBC__
-    return memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
-#else
-    return text.find(word) != std::string_view::npos;
-#endif
-}
-
-// What SearchQuery::Matches gives, for a query that is not empty; its words come longest first,
-// so that the others are looked for on few pages only.
-bool MatchesEvery(const SearchQuery &query, std::string_view text)
-{
-    return !text.empty() &&
-           std::all_of(query.Words().begin(), query.Words().end(),
-                       [text](std::string_view word) { return Contains(text, word); });
 }
 
 } // namespace
@@ -108,9 +88,14 @@ std::optional<std::vector<std::size_t>> BookPageTexts::Matching(const SearchQuer
     }
     // One byte per page, each written by one thread only.
     std::vector<unsigned char> matched(names.size(), 0);
+    // The page's text in the forgiving form, each thread's reused from page to page.
+    std::vector<std::string> forgiving(std::max(threadCount, 1U));
     if (!ReadEach(threadCount, stop,
-                  [&query, &matched](unsigned, std::size_t page, std::string_view lowered) {
-                      matched[page] = MatchesEvery(query, lowered) ? 1 : 0;
+                  [&](unsigned thread, std::size_t page, std::string_view lowered) {
+                      std::string &text = forgiving[thread];
+                      text.clear();
+                      ForgivingForm::AppendOfFolded(lowered, text);
+                      matched[page] = query.Matches(text) ? 1 : 0;
                   })) {
         return std::nullopt;
     }

@@ -47,7 +47,8 @@ public:
     std::optional<std::size_t> ReadEach(unsigned threadCount, const std::stop_token &stop,
                                         const Take &take, const Pause &pause = {}) const;
 
-    // The pages, ascending, whose text SearchQuery::Matches, each page read anew; nothing
+    // The pages, ascending, whose text in the forgiving form (ForgivingForm) SearchQuery::Matches,
+    // as the index finds them, each page read anew; nothing
     // when stop is requested before the search has finished.
     std::optional<std::vector<std::size_t>> Matching(const SearchQuery &query, unsigned threadCount,
                                                      const std::stop_token &stop) const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -31,6 +32,24 @@ PageTextIndex::PageTextIndex(std::size_t totalPages, std::string wordList, Pages
     }
 }
 
+namespace {
+
+// The spellings of each word of query, one of which a matching page holds: the word itself for
+// the forms that know no others.
+std::vector<SearchQuery::Spellings> SpellingsOf(const SearchQuery &query)
+{
+    if (!query.SpellingsOfWords().empty()) {
+        return query.SpellingsOfWords();
+    }
+    std::vector<SearchQuery::Spellings> spellings;
+    for (const std::string &word : query.Words()) {
+        spellings.push_back({ForgivingForm::Spelling{{word}, false}});
+    }
+    return spellings;
+}
+
+} // namespace
+
 std::optional<std::vector<std::size_t>>
 PageTextIndex::MatchingPages(const SearchQuery &query, const std::stop_token &stop) const
 {
@@ -38,16 +57,41 @@ PageTextIndex::MatchingPages(const SearchQuery &query, const std::stop_token &st
     if (query.IsEmpty()) {
         return matches;
     }
-    std::vector<std::string> distinct = query.Words();
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    // The pages of each part, looked up once however many spellings share it: the syllables of a
+    // word run together recur in its splits.
+    std::map<std::pair<std::string, bool>, std::vector<std::uint64_t>> pagesOfPart;
+    const auto pagesOf = [&](const std::string &part,
+                             bool atWordStart) -> const std::vector<std::uint64_t> * {
+        auto [place, added] = pagesOfPart.try_emplace({part, atWordStart});
+        if (added) {
+            place->second.assign(pages.withText.size(), 0);
+            if (!AddPagesOf(part, atWordStart, place->second, stop)) {
+                return nullptr;
+            }
+        }
+        return &place->second;
+    };
     // Every page with text holds a search of blanks only; each word narrows it down.
     std::vector<std::uint64_t> found = pages.withText;
     std::vector<std::uint64_t> ofWord(found.size());
-    for (const std::string &queryWord : distinct) {
+    std::vector<std::uint64_t> ofSpelling(found.size());
+    for (const SearchQuery::Spellings &spellings : SpellingsOf(query)) {
         std::fill(ofWord.begin(), ofWord.end(), 0);
-        if (!AddPagesOf(queryWord, ofWord, stop)) {
-            return std::nullopt;
+        for (const ForgivingForm::Spelling &spelling : spellings) {
+            ofSpelling = found;
+            for (const std::string &part : spelling.parts) {
+                const std::vector<std::uint64_t> *const ofPart =
+                    pagesOf(part, spelling.atWordStarts);
+                if (ofPart == nullptr) {
+                    return std::nullopt;
+                }
+                for (std::size_t i = 0; i < ofSpelling.size(); ++i) {
+                    ofSpelling[i] &= (*ofPart)[i];
+                }
+            }
+            for (std::size_t i = 0; i < ofWord.size(); ++i) {
+                ofWord[i] |= ofSpelling[i];
+            }
         }
         bool any = false;
         for (std::size_t i = 0; i < found.size(); ++i) {
@@ -66,7 +110,8 @@ PageTextIndex::MatchingPages(const SearchQuery &query, const std::stop_token &st
     return matches;
 }
 
-bool PageTextIndex::AddPagesOf(const std::string &queryWord, std::vector<std::uint64_t> &bitmap,
+bool PageTextIndex::AddPagesOf(const std::string &queryWord, bool atWordStart,
+                               std::vector<std::uint64_t> &bitmap,
                                const std::stop_token &stop) const
 {
     const std::size_t bitmapSize = BitmapSize(pageCount);
@@ -77,6 +122,10 @@ bool PageTextIndex::AddPagesOf(const std::string &queryWord, std::vector<std::ui
         // come in ascending order, so the word is found by walking on.
         while (wordEnds[word] < hit) {
             ++word;
+        }
+        if (atWordStart && !ForgivingForm::StartsWord(words, hit)) {
+            hit = words.find(queryWord, hit + 1);
+            continue;
         }
         if (word < pages.denseWords) {
             const auto *const own = pages.bitmaps.data() + word * bitmapSize;

@@ -48,7 +48,8 @@ public:
         return pageCount * 8 > totalPages;
     }
 
-    // The pages, ascending, whose text holds every word of query; empty when the search text
+    // The pages, ascending, whose text holds every word of query, in one of its spellings for
+    // the forgiving form, the form the index holds the words in; empty when the search text
     // is empty. A search of blanks only finds every page with any text. Nothing when stop is
     // requested before the search has finished.
     std::optional<std::vector<std::size_t>> MatchingPages(const SearchQuery &query,
@@ -63,10 +64,10 @@ public:
     std::size_t HeldBytes() const;
 
 private:
-    // Ors the pages of every word that contains queryWord into bitmap; false when stop was
-    // requested meanwhile.
-    bool AddPagesOf(const std::string &queryWord, std::vector<std::uint64_t> &bitmap,
-                    const std::stop_token &stop) const;
+    // Ors the pages of every word that contains queryWord (at a word's start if atWordStart)
+    // into bitmap; false when stop was requested meanwhile.
+    bool AddPagesOf(const std::string &queryWord, bool atWordStart,
+                    std::vector<std::uint64_t> &bitmap, const std::stop_token &stop) const;
 
     std::size_t pageCount = 0;
     std::string words;

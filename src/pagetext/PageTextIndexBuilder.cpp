@@ -1,5 +1,6 @@
 #include "PageTextIndexBuilder.h"
 
+#include "ForgivingForm.h"
 #include "LargePages.h"
 #include "VarInt.h"
 #include "WordTable.h"
@@ -85,7 +86,8 @@ PageTextIndexBuilder::WordPages(const std::vector<std::string> &codesOf,
     std::vector<std::uint32_t> lastPlusOne(listCount, 0);
     std::vector<std::size_t> listSizes(listCount, 0);
     eachWord([&](std::uint32_t word, std::size_t page) {
-        if (word >= pages.denseWords) {
+        // Two spellings of one forgiving word on one page put the page in its list once.
+        if (word >= pages.denseWords && lastPlusOne[word - pages.denseWords] != page + 1) {
             const std::size_t list = word - pages.denseWords;
             listSizes[list] += VarInt::Size(std::uint32_t(page + 1) - lastPlusOne[list]);
             lastPlusOne[list] = std::uint32_t(page + 1);
@@ -113,7 +115,7 @@ PageTextIndexBuilder::WordPages(const std::vector<std::string> &codesOf,
         setBit(pages.withText.data(), page);
         if (word < pages.denseWords) {
             setBit(pages.bitmaps.data() + word * bitmapSize, page);
-        } else {
+        } else if (lastPlusOne[word - pages.denseWords] != page + 1) {
             const std::size_t list = word - pages.denseWords;
             VarInt::Put(std::uint32_t(page + 1) - lastPlusOne[list], listEnds[list]);
             lastPlusOne[list] = std::uint32_t(page + 1);
@@ -143,6 +145,7 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(const std::stop_token &
     std::vector<std::size_t> pageCounts;
     std::vector<std::vector<std::uint32_t>> finalNumbers(readers.size());
     std::vector<std::string> codesOf(readers.size());
+    std::string forgiving;
     for (std::size_t thread = 0; thread < readers.size(); ++thread) {
         Reader &reader = readers[thread];
         codesOf[thread] = std::move(reader.codes);
@@ -152,7 +155,10 @@ std::optional<PageTextIndex> PageTextIndexBuilder::Build(const std::stop_token &
             if (word % wordsBetweenChecks == 0 && stop.stop_requested()) {
                 return std::nullopt;
             }
-            numbers[word] = all.Add(reader.words.Word(word), 0).number;
+            // Spellings of one word that the forgiving form brings together become one word.
+            ForgivingForm::AppendOfFolded(reader.words.Word(word), forgiving);
+            numbers[word] = all.Add(forgiving, 0).number;
+            forgiving.clear();
             pageCounts.resize(all.Size(), 0);
             pageCounts[numbers[word]] += reader.words.PageCount(word);
         }

@@ -79,6 +79,8 @@ private slots:
     void libraryReadsTheArchiveBesideTheProgram();
     void libraryLoadsInTheBackground();
     void aStoppedLoadGivesNothing();
+    void forgivingOfferIsInTheBooksSpelling_data();
+    void forgivingOfferIsInTheBooksSpelling();
 };
 
 void TestBookRepository::readsEveryFieldOfAnEntry()
@@ -343,3 +345,60 @@ void TestBookRepository::aStoppedLoadGivesNothing()
 }
 
 #include "tst_bookrepository.moc"
+
+void TestBookRepository::forgivingOfferIsInTheBooksSpelling_data()
+{
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<int>("entries");
+
+    QTest::newRow("pinyin run together") << "danggui"
+                                         << "dang gui" << 2;
+    QTest::newRow("tone numbers") << "dang1 gui1"
+                                  << "dang gui" << 2;
+    QTest::newRow("run together with another word") << "DANGGUI wurzel"
+                                                    << "dang gui wurzel" << 1;
+    QTest::newRow("German without umlauts") << "suessholz"
+                                            << "süßholz" << 2;
+    QTest::newRow("ß as ss") << "weisse pfingstrosenwurzel"
+                             << "weiße pfingstrosenwurzel" << 1;
+    QTest::newRow("hyphen left out") << "baikalhelmkrautwurzel"
+                                     << "baikal-helmkrautwurzel" << 1;
+    QTest::newRow("ue after a vowel is no umlaut") << "fur"
+                                                   << "" << 0;
+    QTest::newRow("only looks like pinyin") << "dangshengui"
+                                            << "" << 0;
+    QTest::newRow("the book's spelling typed") << "dang"
+                                               << "" << 0;
+    QTest::newRow("nothing found") << "xyz"
+                                   << "" << 0;
+    QTest::newRow("empty") << ""
+                           << "" << 0;
+}
+
+// The offer's text in the entries' own spelling, whose exact search finds the entries.
+void TestBookRepository::forgivingOfferIsInTheBooksSpelling()
+{
+    QFETCH(QString, searchText);
+    QFETCH(QString, offered);
+    QFETCH(int, entries);
+    IndexFiles files = FourEmptyBooks();
+    files["Arzneimittel.json"] =
+        "[" + Entry(1, -1, 1, "Dang Gui") + "," + Entry(2, -1, 2, "Dang Gui Wurzel") + "," +
+        Entry(3, -1, 3, "Süßholz") + "," + Entry(4, -1, 4, "Süßholzwurzel") + "," +
+        Entry(5, -1, 5, "Baikal-Helmkrautwurzel") + "," + Entry(6, -1, 6, "Feuer") + "," +
+        Entry(7, -1, 7, "Dang Shen") + "," + Entry(8, -1, 8, "Weiße Pfingstrosenwurzel") + "]";
+    const BookRepository repository(ReaderOf(files));
+
+    const std::optional<SearchOffer> offer =
+        repository.ForgivingOffer(Book::Arzneimittel, searchText);
+    QCOMPARE(offer.has_value(), !offered.isEmpty());
+    if (offer) {
+        QCOMPARE(offer->searchText, offered);
+        QCOMPARE(offer->entries, std::size_t(entries));
+        // Every entry is a root of its own here.
+        QCOMPARE(repository.LoadFilteredBook(Book::Arzneimittel, offer->searchText).rootCount,
+                 entries);
+    }
+    QVERIFY(!repository.ForgivingOffer(Book::Rezepturen, searchText).has_value());
+}

@@ -4,6 +4,7 @@
 // reads the pages and the index made from them must find exactly the pages that the literal
 // search of each page's text finds.
 #include "BookPageTexts.h"
+#include "ForgivingForm.h"
 #include "PageText.h"
 #include "PageTextIndexBuilder.h"
 #include "SearchQuery.h"
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const std::size_t searchEnd = std::min(bytes.find('\0'), bytes.size());
     const SearchQuery query(QString::fromUtf8(bytes.data(), qsizetype(searchEnd)),
-                            SearchQuery::Form::Folded);
+                            SearchQuery::Form::Forgiving);
 
     std::vector<QByteArray> pages;
     for (std::size_t start = searchEnd + 1; start <= bytes.size();) {
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t page = 0; page < pages.size(); ++page) {
         const std::string_view lowered = text.Lowered(pages[page]);
         CheckText(lowered);
-        if (query.Matches(lowered)) {
+        if (query.Matches(ForgivingForm::OfFolded(lowered))) {
             literal.push_back(page);
         }
     }

@@ -2,6 +2,7 @@
 #include "BookPageTexts.h"
 #include "BookRepository.h"
 #include "DataArchive.h"
+#include "ForgivingForm.h"
 #include "PageText.h"
 #include "PageTextIndexBuilder.h"
 #include "PageTextSearch.h"
@@ -82,10 +83,10 @@ PageTextSearch::PageNames NamesOf(std::vector<std::span<const QentoItem>> books)
     };
 }
 
-// Page text is searched with its words folded as the text is.
+// Page text is searched with its words in the forgiving form, as the text is.
 SearchQuery PageQuery(QStringView searchText)
 {
-    return SearchQuery(searchText, SearchQuery::Form::Folded);
+    return SearchQuery(searchText, SearchQuery::Form::Forgiving);
 }
 
 QentoItem EntryOf(qint64 docid)
@@ -139,7 +140,7 @@ Result LiteralMatching(const std::vector<std::span<const QentoItem>> &books,
     for (std::size_t book = 0; book < books.size(); ++book) {
         for (std::size_t entry = 0; entry < books[book].size(); ++entry) {
             const QByteArray html = readPage(BookLibrary::PageName(books[book][entry].Docid));
-            if (query.Matches(text.Lowered(html))) {
+            if (query.Matches(ForgivingForm::OfFolded(text.Lowered(html)))) {
                 result[book].push_back(entry);
             }
         }
@@ -259,6 +260,8 @@ class TestPageTextSearch : public QObject
 private slots:
     void findsEntriesByTheirPageText_data();
     void findsEntriesByTheirPageText();
+    void findsForgivingSpellings_data();
+    void findsForgivingSpellings();
     void anyOrderOfReadingGivesTheSameResult_data();
     void anyOrderOfReadingGivesTheSameResult();
     void waitsForPreparation();
@@ -277,8 +280,9 @@ void TestPageTextSearch::findsEntriesByTheirPageText_data()
     QTest::addColumn<Result>("expected");
 
     QTest::newRow("word in markup") << "leber" << Result{{0}, {0, 1}};
-    QTest::newRow("case folded") << "LEBER-QI" << Result{{0}, {}};
-    QTest::newRow("inline tags join") << "leberqi" << Result{{}, {1}};
+    // A hyphen inside a word may be left out, in the text and in the search alike.
+    QTest::newRow("case folded") << "LEBER-QI" << Result{{0}, {1}};
+    QTest::newRow("inline tags join") << "leberqi" << Result{{0}, {1}};
     QTest::newRow("cells separate") << "leber qi" << Result{{0}, {0, 1}};
     QTest::newRow("words of two blocks") << "ingwer wurzel" << Result{{1}, {}};
     QTest::newRow("not across blocks") << "ingwerwurzel" << Result{{}, {}};
@@ -298,6 +302,43 @@ void TestPageTextSearch::findsEntriesByTheirPageText_data()
     QTest::newRow("tone marks folded") << "sheng jiang" << Result{{8}, {}};
     QTest::newRow("marked word in capitals") << "SH\u0112NG" << Result{{8}, {}};
     QTest::newRow("soft hyphens unseen") << "herzblutmangel" << Result{{8}, {}};
+}
+
+void TestPageTextSearch::findsForgivingSpellings_data()
+{
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<Result>("expected");
+
+    QTest::newRow("German without umlauts") << "suessholz gruener" << Result{{5}, {}};
+    QTest::newRow("a different vowel") << "sossholz" << Result{{}, {}};
+    QTest::newRow("tone numbers") << "sheng1 jiang1" << Result{{8}, {}};
+    QTest::newRow("run together") << "shengjiang" << Result{{8}, {}};
+    QTest::newRow("run together with tone numbers") << "sheng1jiang1" << Result{{8}, {}};
+    QTest::newRow("syllables start words") << "shengjiangmang" << Result{{}, {}};
+    QTest::newRow("not wholly syllables") << "shengjiangx" << Result{{}, {}};
+    QTest::newRow("hyphens left out") << "leberqistagnation" << Result{{0}, {}};
+    QTest::newRow("a hyphen at a word's end typed") << "leber-" << Result{{0}, {0, 1}};
+}
+
+// Through the index and through the pages read, as the literal search finds them.
+void TestPageTextSearch::findsForgivingSpellings()
+{
+    QFETCH(QString, searchText);
+    QFETCH(Result, expected);
+    PageTextSearch search(Pages().Books().size(), NamesOf(Pages().Books()), Pages().Reader(),
+                          Shuffled);
+    const auto read = search.Matching(PageQuery(searchText), {});
+    QVERIFY(read.has_value());
+    QCOMPARE(*read, expected);
+    QCOMPARE(*read, LiteralMatching(Pages().Books(), Pages().PageReader(), PageQuery(searchText)));
+    PageTextSearch indexedSearch(Pages().Books().size(), NamesOf(Pages().Books()), Pages().Reader(),
+                                 Shuffled);
+    std::latch ready(1);
+    indexedSearch.Prepare(0, [&ready] { ready.count_down(); });
+    ready.wait();
+    const auto indexed = indexedSearch.Matching(PageQuery(searchText), {});
+    QVERIFY(indexed.has_value());
+    QCOMPARE(*indexed, expected);
 }
 
 void TestPageTextSearch::findsEntriesByTheirPageText()
@@ -541,7 +582,7 @@ void TestPageTextSearch::textAndIndexEachMatchTheLiteralSearch()
         std::vector<std::size_t> literal;
         std::vector<std::size_t> literalPart;
         for (std::size_t page = 0; page < lowered.size(); ++page) {
-            if (query.Matches(lowered[page])) {
+            if (query.Matches(ForgivingForm::OfFolded(lowered[page]))) {
                 literal.push_back(page);
                 if (page >= 100 && page < 400) {
                     literalPart.push_back(page - 100);
@@ -596,7 +637,8 @@ void TestPageTextSearch::theBookSearchedIsReadFirst()
              std::optional(std::vector<std::size_t>{0}));
 }
 
-// Each distinct word once, with the pages whose text holds it as a whole word.
+// Each distinct word once, with the pages whose text, in the forgiving form, holds it as a
+// whole word.
 void TestPageTextSearch::wordsComeWithTheirPageCounts()
 {
     PageTextSearch search(Pages().Books().size(), NamesOf(Pages().Books()), Pages().Reader(),
@@ -610,7 +652,8 @@ void TestPageTextSearch::wordsComeWithTheirPageCounts()
         std::map<std::string, std::size_t> literal;
         for (const QentoItem &entry : Pages().books[book]) {
             std::set<std::string> words;
-            const std::string lowered(
+            // The words as the index keeps them: in the forgiving form.
+            const std::string lowered = ForgivingForm::OfFolded(
                 text.Lowered(Pages().pages.value(BookLibrary::PageName(entry.Docid))));
             for (const QString &word :
                  QString::fromStdString(lowered).split(u' ', Qt::SkipEmptyParts)) {
