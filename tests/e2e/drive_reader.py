@@ -83,9 +83,12 @@ BACK_LINK = "docid://1001_true"
 # spell otherwise, and one word that only Akupunktur names.
 EXTRA_ENTRIES = {
     "Arzneimittel": [(1003, "Dang Gui", "Dang Gui; Angelica sinensis"),
-                     (1004, "Dang Gui Wei", "Dang Gui Wei; Angelica-Wurzelspitzen")],
+                     (1004, "Dang Gui Wei", "Dang Gui Wei; Angelica-Wurzelspitzen"),
+                     (1005, "Gan Cao", "Gan Cao; Radix Glycyrrhizae")],
     "Akupunktur": [(4003, "Moxibustion", "Moxibustion; Moxa")],
 }
+# Words of those entries' pages that only the page-text search finds.
+EXTRA_WORDS = {1005: "Gan Cao, das Süßholz, harmonisiert die Rezeptur."}
 
 
 def markup_page(docid):
@@ -112,11 +115,11 @@ def write_archive(path):
                             for docid in MARKUP_ENTRIES]
             for order, (docid, name, index) in enumerate(EXTRA_ENTRIES.get(book, []), start=3):
                 entries.append(entry(docid, name, order, index))
-                archive.writestr(f"{docid}_de.html", page(docid))
+                archive.writestr(f"{docid}_de.html", page(docid, words=EXTRA_WORDS.get(docid, "")))
             archive.writestr(f"{book}.json", json.dumps(entries))
             for docid in (first, first + 1):
                 if docid not in (1001, 1002, 2002):
-                    archive.writestr(f"{docid}_de.html", page(docid))
+                    archive.writestr(f"{docid}_de.html", page(docid, words=EXTRA_WORDS.get(docid, "")))
         for docid in MARKUP_ENTRIES:
             archive.writestr(f"{docid}_de.html", markup_page(docid))
         # Words that only the page-text search finds, joined across an inline tag, and pinyin
@@ -571,6 +574,13 @@ def drive(reader, screenshot):
     reader.tree_row(0)
     reader.shows(1002)
     reader.shows_status("1 von 2")
+    step("'suessholz', typed without ß, finds Gan Cao's page, and the bar highlights 'Süßholz'")
+    reader.keys("ctrl+l")
+    reader.type("suessholz")
+    reader.keys("Return")
+    reader.tree_row(0)
+    reader.shows(1005)
+    reader.shows_status("1 von 1")
     step("Ctrl+Shift+F again, the cursor in the search field: the name search is back, and "
          "'erstes' names the first entry")
     reader.keys("ctrl+shift+f")
