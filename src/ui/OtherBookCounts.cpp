@@ -9,11 +9,6 @@ namespace {
 
 const QString Separator = QStringLiteral(" \u00B7 ");
 
-QString EntriesText(std::size_t count)
-{
-    return count == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(count);
-}
-
 } // namespace
 
 OtherBookCounts::OtherBookCounts(QWidget *parent) : QWidget(parent)
@@ -24,6 +19,11 @@ OtherBookCounts::OtherBookCounts(QWidget *parent) : QWidget(parent)
     setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     hide();
+}
+
+QString OtherBookCounts::EntriesText(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(count);
 }
 
 void OtherBookCounts::Show(const BookRepository::Counts &found, GlobalModule::Book shown)

@@ -21,6 +21,8 @@ public:
     // counts in the order of BookTable; shown's own count is not written.
     void Show(const BookRepository::Counts &counts, GlobalModule::Book shown);
     void Clear();
+    // "1 Eintrag", "12 Einträge": how the window says a count in words.
+    static QString EntriesText(std::size_t count);
     // What the widget writes when it has room enough.
     QString Text() const;
 

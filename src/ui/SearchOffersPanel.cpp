@@ -1,6 +1,7 @@
 #include "SearchOffersPanel.h"
 
 #include "BookTable.h"
+#include "OtherBookCounts.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -12,11 +13,6 @@
 using GlobalModule::Book;
 
 namespace {
-
-QString EntriesText(std::size_t count)
-{
-    return count == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(count);
-}
 
 QString CaptionOf(Book book)
 {
@@ -90,14 +86,15 @@ void SearchOffersPanel::ShowOffers(const SearchFollowUp &followUp)
     const Book book = followUp.request.book;
     for (const SearchOffer &offer : followUp.offers) {
         AddOffer(QStringLiteral("Meinten Sie %1? %2")
-                     .arg(Quoted(offer.searchText), EntriesText(offer.entries)),
+                     .arg(Quoted(offer.searchText), OtherBookCounts::EntriesText(offer.entries)),
                  book, offer.searchText);
     }
     for (std::size_t position = 0; position < followUp.elsewhere.size(); ++position) {
         const Book other = BookTable::Books.at(position).book;
         if (other != book && followUp.elsewhere[position] > 0) {
             AddOffer(QStringLiteral("In %1: %2")
-                         .arg(CaptionOf(other), EntriesText(followUp.elsewhere[position])),
+                         .arg(CaptionOf(other),
+                              OtherBookCounts::EntriesText(followUp.elsewhere[position])),
                      other, followUp.request.searchText);
         }
     }
