@@ -260,11 +260,11 @@ void MainWindow::ShowSearchResult(BookTree tree, SearchFollowUp::Request request
     followUp->StartAfterPaint(std::move(request));
 }
 
-void MainWindow::ShowFollowUp(const SearchFollowUp &found)
+void MainWindow::ShowFollowUp(const SearchFollowUp &followUpFound)
 {
-    otherBooks->Show(found.elsewhere, found.request.book);
-    if (found.request.foundNothing) {
-        searchOffers->ShowOffers(found);
+    otherBooks->Show(followUpFound.elsewhere, followUpFound.request.book);
+    if (followUpFound.request.foundNothing) {
+        searchOffers->ShowOffers(followUpFound);
     }
 }
 
@@ -292,8 +292,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                            toolbarTop);
         PlaceOtherBookCounts();
     }
-    if (watched == SearchControl1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && searchOffers->FocusFirstOffer()) {
+    if (const auto *key = dynamic_cast<const QKeyEvent *>(event);
+        watched == SearchControl1 && key != nullptr && event->type() == QEvent::KeyPress &&
+        key->key() == Qt::Key_Down && searchOffers->FocusFirstOffer()) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

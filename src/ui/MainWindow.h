@@ -78,7 +78,7 @@ private:
     void PlaceOtherBookCounts();
     // Shows a search's tree; what else it found follows once the tree has painted.
     void ShowSearchResult(BookTree tree, SearchFollowUp::Request request);
-    void ShowFollowUp(const SearchFollowUp &followUp);
+    void ShowFollowUp(const SearchFollowUp &followUpFound);
     // Stops and hides what the latest search found besides its tree.
     void EndFollowUp();
     // Shows book, the current one from now on, with searchText searched as Return would.

@@ -18,8 +18,8 @@ class OtherBookCounts : public QWidget
 public:
     explicit OtherBookCounts(QWidget *parent = nullptr);
 
-    // counts in the order of BookTable; shown's own count is not written.
-    void Show(const BookRepository::Counts &counts, GlobalModule::Book shown);
+    // found in the order of BookTable; shown's own count is not written.
+    void Show(const BookRepository::Counts &found, GlobalModule::Book shown);
     void Clear();
     // "1 Eintrag", "12 Einträge": how the window says a count in words.
     static QString EntriesText(std::size_t count);

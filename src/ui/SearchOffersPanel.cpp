@@ -154,8 +154,8 @@ bool SearchOffersPanel::eventFilter(QObject *watched, QEvent *event)
         FitToTree();
     }
     const auto found = std::find(offers.begin(), offers.end(), watched);
-    if (found != offers.end() && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
+    const auto *key = dynamic_cast<const QKeyEvent *>(event);
+    if (found != offers.end() && key != nullptr && event->type() == QEvent::KeyPress) {
         const auto at = std::size_t(found - offers.begin());
         switch (key->key()) {
         case Qt::Key_Down:
