@@ -1,12 +1,14 @@
 // The search of every page's text on the generated archive: the first search after start, its
 // preparation included, later two-word searches, and the memory the prepared search holds,
-// against the literal way of reading, extracting, lowering and searching each page in turn.
+// later searches of pinyin run together, against the literal way of reading, extracting, lowering
+// and searching each page in turn.
 #include "BenchArchive.h"
 #include "BookLibrary.h"
 #include "BookPageTexts.h"
 #include "BookRepository.h"
 #include "ComparisonReporter.h"
 #include "DataArchive.h"
+#include "ForgivingForm.h"
 #include "PageText.h"
 #include "PageTextIndexBuilder.h"
 #include "PageTextSearch.h"
@@ -37,6 +39,13 @@ const std::array<QStringView, 8> TwoWordSearches{
     u"yang mangel",
     u"Ingwer Süßholz",
     u"qi hitze",
+};
+
+// Pinyin run together, as a student types a name from a vocabulary list: each word is looked
+// for in all the ways it splits into syllables.
+const std::array<QStringView, 8> RunTogetherSearches{
+    u"danggui",  u"baishao",      u"chuanxiong", u"huangqi",
+    u"dangshen", u"sheng1jiang1", u"gancao",     u"shengdihuang",
 };
 
 const BookRepository &Books()
@@ -82,7 +91,7 @@ PageTextSearch::Result LiteralMatching(DataArchive &archive, const SearchQuery &
             if (pageBytes != nullptr) {
                 *pageBytes += html.size();
             }
-            if (query.Matches(text.Lowered(html))) {
+            if (query.Matches(ForgivingForm::OfFolded(text.Lowered(html)))) {
                 matches.push_back(entry);
             }
         }
@@ -95,7 +104,7 @@ qint64 PageBytes()
     static const qint64 bytes = [] {
         DataArchive archive(BenchArchivePath());
         qint64 total = 0;
-        LiteralMatching(archive, SearchQuery(u"", SearchQuery::Form::Folded), BookTable::Books,
+        LiteralMatching(archive, SearchQuery(u"", SearchQuery::Form::Forgiving), BookTable::Books,
                         &total);
         return total;
     }();
@@ -202,7 +211,7 @@ void IndexedOurs(benchmark::State &state)
 // From Enter to the filtered tree of the book shown.
 void FirstSearchOurs(benchmark::State &state)
 {
-    const SearchQuery query(TwoWordSearches[0], SearchQuery::Form::Folded);
+    const SearchQuery query(TwoWordSearches[0], SearchQuery::Form::Forgiving);
     FromStart(state, [&query](PageTextSearch &search) -> std::optional<std::size_t> {
         const auto matches = search.MatchingIn(ShownBook, query, {});
         const BookTree tree = Books().LoadMatchingBook(BookTable::Books[ShownBook].book, *matches);
@@ -213,7 +222,7 @@ void FirstSearchOurs(benchmark::State &state)
 // The same search in all four books.
 void FirstSearchAllBooksOurs(benchmark::State &state)
 {
-    const SearchQuery query(TwoWordSearches[0], SearchQuery::Form::Folded);
+    const SearchQuery query(TwoWordSearches[0], SearchQuery::Form::Forgiving);
     FromStart(state, [&query](PageTextSearch &search) -> std::optional<std::size_t> {
         return Count(*search.Matching(query, {}));
     });
@@ -356,7 +365,7 @@ void LiteralSearch(benchmark::State &state, std::span<const QStringView> searche
     RoundTimes times;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const SearchQuery query(searches[next++ % searches.size()], SearchQuery::Form::Folded);
+        const SearchQuery query(searches[next++ % searches.size()], SearchQuery::Form::Forgiving);
         times.Start();
         const auto result = LiteralMatching(archive, query, books);
         times.Stop();
@@ -409,7 +418,7 @@ void TextSearchOurs(benchmark::State &state)
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
         const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()],
-                                SearchQuery::Form::Folded);
+                                SearchQuery::Form::Forgiving);
         times.Start();
         benchmark::DoNotOptimize(texts.Matching(query, threads, {}));
         times.Stop();
@@ -417,7 +426,8 @@ void TextSearchOurs(benchmark::State &state)
     times.Report(state);
 }
 
-void LaterSearchOurs(benchmark::State &state)
+// Searches once every book's index is made, in all books and in the book shown.
+void LaterSearch(benchmark::State &state, std::span<const QStringView> searches)
 {
     Books();
     const auto pageBytes = double(PageBytes());
@@ -435,8 +445,7 @@ void LaterSearchOurs(benchmark::State &state)
     QElapsedTimer timer;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()],
-                                SearchQuery::Form::Folded);
+        const SearchQuery query(searches[next++ % searches.size()], SearchQuery::Form::Forgiving);
         timer.start();
         const auto result = search->Matching(query, {});
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);
@@ -452,6 +461,16 @@ void LaterSearchOurs(benchmark::State &state)
     state.counters["held_per_page_byte"] = double(search->HeldBytes()) / pageBytes;
     state.counters["heap_MB"] = double(heldHeap) / 1e6;
     state.counters["heap_per_page_byte"] = double(heldHeap) / pageBytes;
+}
+
+void LaterSearchOurs(benchmark::State &state)
+{
+    LaterSearch(state, TwoWordSearches);
+}
+
+void LaterRunTogetherSearchOurs(benchmark::State &state)
+{
+    LaterSearch(state, RunTogetherSearches);
 }
 
 } // namespace
@@ -486,6 +505,10 @@ BENCHMARK(ReadAllPagesLiteral)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LaterSearchOurs)
     ->Name("LaterPageTextSearch/Ours")
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LaterRunTogetherSearchOurs)
+    ->Name("LaterPageTextSearchRunTogether/Ours")
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(TextSearchOurs)

@@ -1,7 +1,19 @@
 # The installed tree. The program reads qento.zip from the folder of its resolved executable, so
 # the two share a folder of their own under lib/, and bin/ holds a relative link to the program;
-# the desktop entry, icon and AppStream metadata go under share/.
+# the desktop entry, icon, AppStream metadata and manual page go under share/.
 include(GNUInstallDirs)
+
+# Debian wants manual pages and changelogs compressed at gzip's highest level, without a time
+# stamp so that the same sources give the same package. They are made when the build is
+# configured, so that an install needs no target of their own built.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+function(orlenta_gzip input output)
+    get_filename_component(output_dir ${output} DIRECTORY)
+    file(MAKE_DIRECTORY ${output_dir})
+    execute_process(COMMAND ${GZIP_PROGRAM} -9 --no-name --stdout ${input} OUTPUT_FILE ${output}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${input})
+endfunction()
 
 # Everything below is the reader's; the serialization library installs its own components.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME reader)
@@ -30,3 +42,8 @@ foreach(size IN ITEMS 48 64 128 256)
     install(FILES ${desktop}/icon/orlenta-student-${size}.png
             DESTINATION ${icons}/${size}x${size}/apps RENAME ${ORLENTA_APP_ID}.png)
 endforeach()
+
+set(manual_page ${CMAKE_BINARY_DIR}/man/orlenta-student.1)
+configure_file(${PROJECT_SOURCE_DIR}/docs/orlenta-student.1.in ${manual_page} @ONLY)
+orlenta_gzip(${manual_page} ${manual_page}.gz)
+install(FILES ${manual_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

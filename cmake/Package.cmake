@@ -21,18 +21,20 @@ set(CPACK_DEBIAN_READER_PACKAGE_NAME orlenta-student)
 set(CPACK_DEBIAN_READER_PACKAGE_SECTION science)
 set(CPACK_COMPONENT_READER_DESCRIPTION
     "Reader of four German reference books of Traditional Chinese Medicine
-Orlenta Student reads the books Arzneimittel, Rezepturen, Fertigarzneien and Akupunktur from \
-one read-only archive beside the program, shows their tables of contents as trees with a search \
-field and their pages in a page view. The package holds the sample books.")
+Orlenta Student reads the books Arzneimittel, Rezepturen, Fertigarzneien and
+Akupunktur from one read-only archive beside the program, shows their tables
+of contents as trees with a search field and their pages in a page view. The
+package holds the sample books.")
 
 set(serialization_package liborlenta-serialization${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_SERIALIZATION_PACKAGE_NAME ${serialization_package})
 set(CPACK_DEBIAN_SERIALIZATION_PACKAGE_SECTION libs)
 set(CPACK_COMPONENT_SERIALIZATION_DESCRIPTION
     "Maps QObject classes to JSON and back
-Writes QObjects as JSON through their Qt properties, steered by attributes declared with \
-Q_CLASSINFO, and reads such documents back into new objects: value types, lists, nested and \
-polymorphic objects, dates and colours. This package holds the shared library.")
+Writes QObjects as JSON through their Qt properties, steered by attributes
+declared with Q_CLASSINFO, and reads such documents back into new objects:
+value types, lists, nested and polymorphic objects, dates and colours. This
+package holds the shared library.")
 
 set(CPACK_DEBIAN_SERIALIZATION_DEV_PACKAGE_NAME liborlenta-serialization-dev)
 set(CPACK_DEBIAN_SERIALIZATION_DEV_PACKAGE_SECTION libdevel)
@@ -40,7 +42,22 @@ set(CPACK_DEBIAN_SERIALIZATION_DEV_PACKAGE_DEPENDS
     "${serialization_package} (= ${PROJECT_VERSION}), qt6-base-dev (>= 6.4)")
 set(CPACK_COMPONENT_SERIALIZATION_DEV_DESCRIPTION
     "Maps QObject classes to JSON and back (development files)
-The headers, the CMake package (find_package(OrlentaSerialization), target \
-Orlenta::Serialization) and the pkg-config file (orlenta-serialization) of the library that \
-writes QObjects as JSON through their Qt properties and reads them back.")
+The headers, the CMake package (find_package(OrlentaSerialization), target
+Orlenta::Serialization) and the pkg-config file (orlenta-serialization) of the
+library that writes QObjects as JSON through their Qt properties and reads
+them back.")
+
+# Every package's documentation folder holds the copyright file and the changelog that Debian
+# asks of each package. A whole install into a prefix leaves them out; CPack installs each
+# component on its own, which takes them along.
+set(debian ${PROJECT_SOURCE_DIR}/cmake/debian)
+orlenta_gzip(${debian}/changelog ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+    string(TOUPPER ${component} component_variable)
+    set(package_name ${CPACK_DEBIAN_${component_variable}_PACKAGE_NAME})
+    install(FILES ${debian}/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package_name}
+            COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianLdconfigTrigger.cmake)
 include(CPack)

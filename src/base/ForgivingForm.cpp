@@ -4,8 +4,11 @@
 #include "TextCase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ForgivingForm {
 
@@ -21,107 +24,165 @@ bool IsLetterByte(char byte)
     return (byte >= 'a' && byte <= 'z') || static_cast<unsigned char>(byte) >= 0x80;
 }
 
-bool IsHyphen(std::string_view character)
+// The first byte of ä, ö, ü and ß, and of the hyphens U+2010 and U+2011.
+constexpr char UmlautLead = char(0xC3);
+constexpr char HyphenLead = char(0xE2);
+
+// The size of the hyphen at text's position at, 0 for none.
+std::size_t HyphenSize(std::string_view text, std::size_t at)
 {
-    return character == "-"sv || character == "\u2010"sv || character == "\u2011"sv;
+    if (text[at] == '-') {
+        return 1;
+    }
+    const std::string_view rest = text.substr(at, 3);
+    return rest == "\u2010"sv || rest == "\u2011"sv ? 3 : 0;
 }
 
-// Where a character of the output came from, for texts whose forgiving form is mapped back;
-// nothing for the others.
-struct Origin
+// What ä, ö, ü and ß read as, given the byte after their lead; empty for another character.
+std::string_view Unmarked(char second)
 {
-    qsizetype start = 0;
-    qsizetype end = 0;
-};
-
-// Collects a forgiving form only.
-class TextSink
-{
-public:
-    explicit TextSink(std::string &into) : out(into) {}
-    void Put(std::string_view bytes, Origin /*from*/) { out.append(bytes); }
-    void Extend(Origin /*from*/) {}
-
-private:
-    std::string &out;
-};
-
-// Collects a forgiving form and where in the original each of its bytes came from.
-struct MappedSink
-{
-    std::string text;
-    std::vector<Origin> origins;
-    std::size_t lastSize = 0;
-
-    void Put(std::string_view bytes, Origin from)
-    {
-        text.append(bytes);
-        origins.insert(origins.end(), bytes.size(), from);
-        lastSize = bytes.size();
+    switch (static_cast<unsigned char>(second)) {
+    case 0xA4:
+        return "a"sv;
+    case 0xB6:
+        return "o"sv;
+    case 0xBC:
+        return "u"sv;
+    case 0x9F:
+        return "ss"sv;
+    default:
+        return {};
     }
-    // A character dropped after the last one written belongs to it.
-    void Extend(Origin from)
-    {
-        for (std::size_t i = origins.size() - lastSize; i < origins.size(); ++i) {
-            origins[i].end = from.end;
+}
+
+// Whether the byte at position at, 1 or later, may be touched by the rule: an e after a, o or u,
+// a hyphen, or the first byte of an umlaut, ß or a hyphen beyond ASCII.
+bool IsCandidate(std::string_view text, std::size_t at)
+{
+    const char c = text[at];
+    const char before = text[at - 1];
+    return (c == 'e' && (before == 'a' || before == 'o' || before == 'u')) || c == '-' ||
+           c == UmlautLead || c == HyphenLead;
+}
+
+// The first candidate from position from on, 1 or later, or text's size: sixteen bytes at a time
+// where the processor can, as candidates are a few in a hundred bytes of German.
+std::size_t NextCandidate(std::string_view text, std::size_t from)
+{
+    std::size_t at = from;
+#if defined(__SSE2__)
+    constexpr std::size_t block = sizeof(__m128i);
+    const auto same = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    for (; at + block <= text.size(); at += block) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + at));
+        const __m128i before =
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + at - 1));
+        const __m128i vowelBefore =
+            _mm_or_si128(_mm_or_si128(same(before, 'a'), same(before, 'o')), same(before, 'u'));
+        const __m128i candidates = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(same(bytes, 'e'), vowelBefore), same(bytes, '-')),
+            _mm_or_si128(same(bytes, UmlautLead), same(bytes, HyphenLead)));
+        const auto mask = unsigned(_mm_movemask_epi8(candidates));
+        if (mask != 0) {
+            return at + std::size_t(std::countr_zero(mask));
         }
     }
-};
+#endif
+    while (at < text.size() && !IsCandidate(text, at)) {
+        ++at;
+    }
+    return at;
+}
 
-// The German rule and the hyphens, one folded character at a time.
+// Applies the German rule and leaves out hyphens between letters, over folded UTF-8. Bytes that
+// stay go to the sink as runs (Copy), what replaces a character as its new bytes (Put) and what is
+// left out one by one (Drop). Plain text goes through in long runs: a page's text is mostly bytes
+// that no rule touches.
 template <typename Sink> class Rule
 {
 public:
-    explicit Rule(Sink &into) : sink(into) {}
+    Rule(std::string_view text, Sink &into) : in(text), sink(into) {}
 
-    void Put(std::string_view character, Origin from)
+    void Run()
     {
-        if (character == " "sv) {
-            End();
-            sink.Put(character, from);
-            return;
-        }
-        if (IsHyphen(character) && IsLetterByte(previous) && !hyphenHeld) {
-            hyphenHeld = true;
-            held = {character, from};
-            return;
-        }
-        if (hyphenHeld) {
-            hyphenHeld = false;
-            if (!IsLetterByte(character.front())) {
-                Write(held.character, held.from);
+        std::size_t at = 0;
+        while (at < in.size()) {
+            // Within a run the byte before is the byte written before.
+            if (at > runStart) {
+                at = NextCandidate(in, at);
+                if (at == in.size()) {
+                    break;
+                }
             }
+            const char c = in[at];
+            if (c != 'e' && c != '-' && c != UmlautLead && c != HyphenLead) {
+                ++at;
+                continue;
+            }
+            // An e after anything but a, o and u, most of them, stays as it is.
+            const char justBefore = at > runStart ? in[at - 1] : tail.previous;
+            if (c == 'e' && justBefore != 'a' && justBefore != 'o' && justBefore != 'u') {
+                ++at;
+                continue;
+            }
+            const auto [previous, beforePrevious] = Context(at);
+            if (c == 'e') {
+                if (DropsE(previous, beforePrevious)) {
+                    Leave(at, 1, previous, beforePrevious);
+                }
+                ++at;
+                continue;
+            }
+            if (c == UmlautLead) {
+                const std::string_view plain =
+                    at + 1 < in.size() ? Unmarked(in[at + 1]) : std::string_view();
+                if (plain.empty()) {
+                    ++at;
+                    continue;
+                }
+                Copy(at);
+                sink.Put(plain, at, at + 2);
+                tail = {plain.back(), plain.size() > 1 ? plain[plain.size() - 2] : previous};
+                at += 2;
+                runStart = at;
+                continue;
+            }
+            const std::size_t hyphen = HyphenSize(in, at);
+            if (hyphen != 0 && IsLetterByte(previous) && at + hyphen < in.size() &&
+                IsLetterByte(in[at + hyphen])) {
+                Leave(at, hyphen, previous, beforePrevious);
+            }
+            at += std::max<std::size_t>(hyphen, 1);
         }
-        if (character == "e"sv && DropsE()) {
-            sink.Extend(from);
-            return;
-        }
-        static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> german{{
-            {"ä"sv, "a"sv},
-            {"ö"sv, "o"sv},
-            {"ü"sv, "u"sv},
-            {"ß"sv, "ss"sv},
-        }};
-        const auto *const plain =
-            std::find_if(german.begin(), german.end(),
-                         [character](auto rule) { return rule.first == character; });
-        Write(plain != german.end() ? plain->second : character, from);
-    }
-
-    // The end of a word: a hyphen held back ends it.
-    void End()
-    {
-        if (hyphenHeld) {
-            Write(held.character, held.from);
-        }
-        hyphenHeld = false;
-        previous = 0;
-        beforePrevious = 0;
+        Copy(in.size());
     }
 
 private:
+    struct Bytes
+    {
+        char previous;
+        char beforePrevious;
+    };
+
+    // The last two bytes written before position at, 0 beyond the start of the word.
+    Bytes Context(std::size_t at) const
+    {
+        const auto written = [&](std::size_t back) {
+            const std::size_t inRun = at - runStart;
+            return back <= inRun       ? in[at - back]
+                   : back - inRun == 1 ? tail.previous
+                                       : tail.beforePrevious;
+        };
+        const char previous = written(1);
+        if (previous == ' ' || previous == 0) {
+            return {0, 0};
+        }
+        const char beforePrevious = written(2);
+        return {previous, beforePrevious == ' ' ? char(0) : beforePrevious};
+    }
+
     // ae and oe read a and o; ue reads u except after a vowel and q, j, x and y.
-    bool DropsE() const
+    static bool DropsE(char previous, char beforePrevious)
     {
         if (previous == 'a' || previous == 'o') {
             return true;
@@ -130,56 +191,103 @@ private:
                (beforePrevious == 0 || std::strchr("aeiouqjxy", beforePrevious) == nullptr);
     }
 
-    void Write(std::string_view bytes, Origin from)
+    void Copy(std::size_t end)
     {
-        sink.Put(bytes, from);
-        beforePrevious = previous;
-        previous = bytes.back();
+        if (end > runStart) {
+            sink.Copy(runStart, end);
+        }
     }
 
-    struct Held
+    // Leaves out size bytes at position at, after which the same two bytes were written last.
+    void Leave(std::size_t at, std::size_t size, char previous, char beforePrevious)
     {
-        std::string_view character;
-        Origin from;
-    };
+        Copy(at);
+        sink.Drop(at, at + size);
+        tail = {previous, beforePrevious};
+        runStart = at + size;
+    }
 
+    std::string_view in;
     Sink &sink;
-    char previous = 0;
-    char beforePrevious = 0;
-    bool hyphenHeld = false;
-    Held held;
+    // Where the bytes not yet handed to the sink start, and the last two bytes written before.
+    std::size_t runStart = 0;
+    Bytes tail{0, 0};
 };
 
-// The length of the UTF-8 sequence that starts with lead; 1 for a byte that starts none.
-std::size_t SequenceSize(unsigned char lead)
+// Collects a forgiving form only.
+class TextSink
 {
-    if (lead >= 0xF0) {
-        return 4;
+public:
+    TextSink(std::string_view folded, std::string &into) : in(folded), out(into) {}
+    void Copy(std::size_t start, std::size_t end) { out.append(in.substr(start, end - start)); }
+    void Put(std::string_view bytes, std::size_t /*start*/, std::size_t /*end*/)
+    {
+        out.append(bytes);
     }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    return lead >= 0xC0 ? 2 : 1;
-}
+    void Drop(std::size_t /*start*/, std::size_t /*end*/) {}
 
-// The form as mapped back to original, a UTF-16 text.
-MappedSink MappedOf(QStringView original)
+private:
+    std::string_view in;
+    std::string &out;
+};
+
+// Where a byte of a folded or forgiving text came from in the original, a UTF-16 text.
+struct Origin
 {
-    MappedSink sink;
-    Rule rule(sink);
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// Collects a forgiving form and where in the original each of its bytes came from.
+struct MappedSink
+{
+    // The folded text's origins, byte by byte.
+    const std::vector<Origin> &folded;
+    std::string text;
+    std::vector<Origin> origins;
+    std::string_view in;
+
+    void Copy(std::size_t start, std::size_t end)
+    {
+        text.append(in.substr(start, end - start));
+        origins.insert(origins.end(), folded.begin() + std::ptrdiff_t(start),
+                       folded.begin() + std::ptrdiff_t(end));
+    }
+    void Put(std::string_view bytes, std::size_t start, std::size_t end)
+    {
+        text.append(bytes);
+        origins.insert(origins.end(), bytes.size(), {folded[start].start, folded[end - 1].end});
+    }
+    // What is left out belongs to the byte written before it.
+    void Drop(std::size_t /*start*/, std::size_t end)
+    {
+        if (!origins.empty()) {
+            origins.back().end = folded[end - 1].end;
+        }
+    }
+};
+
+// The forgiving form of original, a UTF-16 text, with where each of its bytes came from.
+struct Mapped
+{
+    std::string text;
+    std::vector<Origin> origins;
+};
+
+Mapped MappedOf(QStringView original)
+{
+    std::string folded;
+    std::vector<Origin> foldedOrigins;
     for (qsizetype at = 0; at < original.size();) {
         const qsizetype size = original[at].isHighSurrogate() && at + 1 < original.size() ? 2 : 1;
-        const std::string folded = TextCase::Folded(original.mid(at, size));
-        for (std::size_t i = 0; i < folded.size();) {
-            const std::size_t characterSize =
-                std::min(SequenceSize(static_cast<unsigned char>(folded[i])), folded.size() - i);
-            rule.Put(std::string_view(folded).substr(i, characterSize), {at, at + size});
-            i += characterSize;
-        }
+        const std::string character = TextCase::Folded(original.mid(at, size));
+        folded += character;
+        foldedOrigins.insert(foldedOrigins.end(), character.size(), {at, at + size});
         at += size;
     }
-    rule.End();
-    return sink;
+    MappedSink sink{foldedOrigins, {}, {}, folded};
+    Rule(folded, sink).Run();
+    return {std::move(sink.text), std::move(sink.origins)};
 }
 
 // Each way a run of letters splits into syllables, the first one first; a syllable after the
@@ -267,15 +375,8 @@ std::string Replaced(std::string text, std::string_view from, std::string_view t
 
 void AppendOfFolded(std::string_view folded, std::string &out)
 {
-    TextSink sink(out);
-    Rule rule(sink);
-    for (std::size_t i = 0; i < folded.size();) {
-        const std::size_t size =
-            std::min(SequenceSize(static_cast<unsigned char>(folded[i])), folded.size() - i);
-        rule.Put(folded.substr(i, size), {});
-        i += size;
-    }
-    rule.End();
+    TextSink sink(folded, out);
+    Rule(folded, sink).Run();
 }
 
 std::string OfFolded(std::string_view folded)
@@ -374,7 +475,7 @@ bool OnlySeparators(std::string_view between)
     return std::all_of(between.begin(), between.end(), [](char c) { return c == ' ' || c == '-'; });
 }
 
-QString Piece(QStringView original, const MappedSink &mapped, std::size_t start, std::size_t end)
+QString Piece(QStringView original, const Mapped &mapped, std::size_t start, std::size_t end)
 {
     const qsizetype from = mapped.origins[start].start;
     return original.mid(from, mapped.origins[end - 1].end - from).toString();
@@ -387,7 +488,7 @@ std::optional<std::vector<QString>> OwnSpelling(QStringView original, const Spel
     if (spelling.parts.empty()) {
         return std::nullopt;
     }
-    const MappedSink mapped = MappedOf(original);
+    const Mapped mapped = MappedOf(original);
     const std::string_view text = mapped.text;
     const auto &parts = spelling.parts;
     // The parts one after the other, from each place the first one is found.

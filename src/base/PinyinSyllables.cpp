@@ -11,7 +11,7 @@ using namespace std::string_view_literals;
 
 // Sorted by their bytes, for a binary search. The interjections (m, n, ng, hm, ê) are left out:
 // no student types them as part of a name.
-constexpr std::array Table{
+constexpr std::array<std::string_view, 410> Table{{
     "a"sv,      "ai"sv,    "an"sv,    "ang"sv,   "ao"sv,     "ba"sv,    "bai"sv,    "ban"sv,
     "bang"sv,   "bao"sv,   "bei"sv,   "ben"sv,   "beng"sv,   "bi"sv,    "bian"sv,   "biao"sv,
     "bie"sv,    "bin"sv,   "bing"sv,  "bo"sv,    "bu"sv,     "ca"sv,    "cai"sv,    "can"sv,
@@ -64,7 +64,7 @@ constexpr std::array Table{
     "zhong"sv,  "zhou"sv,  "zhu"sv,   "zhua"sv,  "zhuai"sv,  "zhuan"sv, "zhuang"sv, "zhui"sv,
     "zhun"sv,   "zhuo"sv,  "zi"sv,    "zong"sv,  "zou"sv,    "zu"sv,    "zuan"sv,   "zui"sv,
     "zun"sv,    "zuo"sv,
-};
+}};
 static_assert(std::is_sorted(Table.begin(), Table.end()));
 
 } // namespace

@@ -15,8 +15,9 @@ class SearchQuery;
 // query word never holds a blank and a page's lowered text is its words separated by single
 // blanks, so a page holds a query word exactly when one of its words does. A search therefore
 // finds the query words in the short list of all distinct words, and unites the pages of the
-// words that contain each query word. A word on many pages keeps them as one bit per page, one
-// on fewer as a list of the gaps between its pages, a byte or two each.
+// words that contain each query word. The words are held in the forgiving form (ForgivingForm),
+// each page's folded words brought to it once, as they are merged. A word on many pages keeps them
+// as one bit per page, one on fewer as a list of the gaps between its pages, a byte or two each.
 class PageTextIndex
 {
 public:

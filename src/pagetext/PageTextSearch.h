@@ -56,10 +56,10 @@ public:
     // Whether the index of book is made, so that a search in it takes milliseconds.
     bool IsReady(std::size_t book) const;
 
-    // The pages of book, ascending, whose text holds every word of query, with the words, case
-    // folding and rule of the name search; a page that is missing or empty matches
-    // nothing. Starts preparation if need be, with this book first. Nothing when stop is
-    // requested first.
+    // The pages of book, ascending, whose text holds every word of query, with the words and rule
+    // of the name search, the text in the form of the query (the forgiving one, as the window
+    // searches); a page that is missing or empty matches nothing. Starts preparation if need be,
+    // with this book first. Nothing when stop is requested first.
     std::optional<std::vector<std::size_t>> MatchingIn(std::size_t book, const SearchQuery &query,
                                                        const std::stop_token &stop);
     // The same for every book.

@@ -344,19 +344,27 @@ void MainWindow::TreeView1_Reselected(const QModelIndex &index)
     }
 }
 
-// A page found by its text shows where: the find bar highlights the longest searched word.
+// A page found by its text shows where: the find bar highlights the longest searched word, as
+// the page writes it.
 void MainWindow::ShowEntryPage(qint64 docid)
 {
-    if (!pageTextSearch->MatchedWord().isEmpty()) {
-        findBar->ShowForNextPage(pageTextSearch->MatchedWord());
+    const QByteArray page = library.GetPage(docid);
+    const QString matchedWord = pageTextSearch->MatchedWordIn(page);
+    if (!matchedWord.isEmpty()) {
+        findBar->ShowForNextPage(matchedWord);
     }
-    LoadPage(docid);
+    LoadPage(docid, page);
 }
 
 void MainWindow::LoadPage(qint64 docid)
 {
+    LoadPage(docid, library.GetPage(docid));
+}
+
+void MainWindow::LoadPage(qint64 docid, const QByteArray &page)
+{
     shownDocid = docid;
-    PageView->LoadPage(PageCompleter::CompletePage(library.GetPage(docid)));
+    PageView->LoadPage(PageCompleter::CompletePage(page));
 }
 
 void MainWindow::FindInPage(const QString &text)

@@ -73,6 +73,8 @@ private:
     void AddSearchFieldShortcuts();
     void FocusSearchField();
     void ShowEntryPage(qint64 docid);
+    // Shows page, the stored page of document number docid.
+    void LoadPage(qint64 docid, const QByteArray &page);
     void AddPageTextToggle();
     void CreateSearchFollowUp();
     void PlaceOtherBookCounts();

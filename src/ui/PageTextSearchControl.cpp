@@ -2,11 +2,12 @@
 
 #include "BookLibrary.h"
 #include "BookTable.h"
+#include "ForgivingForm.h"
 #include "LastResort.h"
-#include "SearchQuery.h"
 
 #include <QEvent>
 #include <QProgressBar>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -65,10 +66,9 @@ void PageTextSearchControl::Search(GlobalModule::Book book, const QString &text)
     const std::size_t position = PositionOf(book);
     busy->setVisible(!search.IsReady(position));
     stop = std::stop_source();
-    SearchQuery query = BookLibrary::PageTextQuery(text);
-    searchedWord = query.HasKeyWord() ? QString::fromStdString(query.KeyWord()) : QString();
+    searchRunning = BookLibrary::PageTextQuery(text);
     searching.setFuture(QtConcurrent::run([&search, &books = library.Books(), book, position,
-                                           query = std::move(query),
+                                           query = *searchRunning,
                                            token = stop.get_token()]() -> std::optional<BookTree> {
         const std::optional<std::vector<std::size_t>> matches =
             search.MatchingIn(position, query, token);
@@ -83,7 +83,7 @@ void PageTextSearchControl::End()
 {
     stop.request_stop();
     busy->hide();
-    matchedWord.clear();
+    matched.reset();
 }
 
 void PageTextSearchControl::Finished()
@@ -94,6 +94,21 @@ void PageTextSearchControl::Finished()
         return;
     }
     busy->hide();
-    matchedWord = searchedWord;
+    matched = searchRunning;
     showMatches(std::move(*matching));
+}
+
+QString PageTextSearchControl::MatchedWordIn(const QByteArray &page) const
+{
+    if (!matched || !matched->HasKeyWord()) {
+        return {};
+    }
+    // The text a reader sees, in its own letters: the index holds it in the forgiving form only.
+    const QString text = QTextDocumentFragment::fromHtml(QString::fromUtf8(page)).toPlainText();
+    for (const ForgivingForm::Spelling &spelling : matched->SpellingsOfWords().front()) {
+        if (const auto own = ForgivingForm::OwnSpelling(text, spelling)) {
+            return own->front();
+        }
+    }
+    return QString::fromStdString(matched->KeyWord());
 }

@@ -2,7 +2,9 @@
 
 #include "BookTree.h"
 #include "GlobalModule.h"
+#include "SearchQuery.h"
 
+#include <QByteArray>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
@@ -48,9 +50,11 @@ public:
     void Search(GlobalModule::Book book, const QString &text);
     // Stops a search still running; the shown tree no longer counts as its matches.
     void End();
-    // The longest word of the search whose matches the tree shows, for the find bar to
-    // highlight; empty when the tree shows no such matches.
-    const QString &MatchedWord() const { return matchedWord; }
+    // The longest word of the search whose matches the tree shows, as page (a stored page, one
+    // of the matches) writes it, for the find bar to highlight: "Süßholz" for "suessholz",
+    // "Dang Gui" for "danggui"; the word as searched where the page's text does not show it.
+    // Empty when the tree shows no such matches.
+    QString MatchedWordIn(const QByteArray &page) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,7 +69,7 @@ private:
     QProgressBar *busy = nullptr;
     std::stop_source stop;
     QFutureWatcher<std::optional<BookTree>> searching;
-    // The longest word of the search that runs, and of the one whose matches the tree shows.
-    QString searchedWord;
-    QString matchedWord;
+    // The search that runs, and the one whose matches the tree shows.
+    std::optional<SearchQuery> searchRunning;
+    std::optional<SearchQuery> matched;
 };

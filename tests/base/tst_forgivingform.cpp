@@ -22,6 +22,9 @@ private slots:
     void hyphenInsideAWord() { Matches(); }
     void foundTodayIsStillFound_data();
     void foundTodayIsStillFound() { Matches(); }
+    void formOfAText_data();
+    void formOfAText();
+    void eachWordAsInALongText();
     void syllableTable_data();
     void syllableTable();
     void ownSpelling_data();
@@ -190,6 +193,53 @@ void TestForgivingForm::foundTodayIsStillFound_data()
                                        << "dang shen" << false;
     QTest::newRow("umlaut typed") << "Grüner Tee"
                                   << "grüner" << true;
+}
+
+void TestForgivingForm::formOfAText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("umlauts and ß") << "Süßholz, Äther, Öl"
+                                   << "sussholz, ather, ol";
+    QTest::newRow("ae oe ue") << "Baer Goethe Mueller"
+                              << "bar gothe muller";
+    QTest::newRow("ue kept") << "Feuer Quelle Xue Jue Yue"
+                             << "feuer quelle xue jue yue";
+    QTest::newRow("ue at a word's start") << "Uebel"
+                                          << "ubel";
+    QTest::newRow("umlaut then e") << "Säe"
+                                   << "sa";
+    QTest::newRow("hyphens") << "Leber-Qi 10-20 Leber- und -qi a‐b"
+                             << "leberqi 10-20 leber- und -qi ab";
+    QTest::newRow("tone marks") << "Dāng-Guī"
+                                << "danggui";
+    QTest::newRow("Chinese") << "当归"
+                             << "当归";
+}
+
+void TestForgivingForm::formOfAText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(ForgivingForm::Of(text)), expected);
+}
+
+// The rule goes through long plain stretches sixteen bytes at a time: a long text must give each
+// of its words as the word alone gives it.
+void TestForgivingForm::eachWordAsInALongText()
+{
+    const QString words = QStringLiteral(
+        "Süßholz Baer Goethe Mueller Feuer Quelle Xue Uebel Säe Leber-Qi 10-20 Leber- -qi "
+        "Dāng-Guī 当归 aue oue que eue xue ae oe ue ä-e a-e Blau-e Schöllkraut-Wurzel");
+    QString text;
+    for (int repeat = 0; repeat < 40; ++repeat) {
+        text += words.mid(repeat % 7) + u' ';
+    }
+    QStringList formed;
+    for (const QString &word : text.split(u' ')) {
+        formed << QString::fromStdString(ForgivingForm::Of(word));
+    }
+    QCOMPARE(QString::fromStdString(ForgivingForm::Of(text)), formed.join(u' '));
 }
 
 void TestForgivingForm::syllableTable_data()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it in this machine's own system: installs it with apt, runs
-# the installed program from PATH for its version and then until its window shows under Xvfb, and
-# removes the package again, leaving none of its files behind. Needs root and apt-get; without
-# them the test is skipped (exit code 77).
+# Builds the Debian packages, has lintian check all three and checks the reader in this machine's
+# own system: installs it with apt, runs the installed program from PATH for its version and then
+# until its window shows under Xvfb, and removes the package again, leaving none of its files
+# behind. Needs root and apt-get; without them the test is skipped (exit code 77).
 # Usage: package-round-trip.sh BUILD_DIR VERSION
 set -euo pipefail
 build_dir="$1"
@@ -49,8 +49,12 @@ if [ ! -f "$package" ]; then
     exit 1
 fi
 
+# A package's control files, sorted, on one line.
+control_members_of() {
+    dpkg-deb --ctrl-tarfile "$1" | tar -t | grep -v '/$' | LC_ALL=C sort | tr '\n' ' '
+}
 # Only the control file and the checksums: no maintainer scripts.
-control_members="$(dpkg-deb --ctrl-tarfile "$package" | tar -t | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')"
+control_members="$(control_members_of "$package")"
 if [ "$control_members" != "./control ./md5sums " ]; then
     echo "Unexpected control members: $control_members" >&2
     exit 1
@@ -79,9 +83,21 @@ if [[ "$library_files" != *"liborlenta-serialization.so.$major "* ]] ||
     echo "Unexpected files in the library's package: $library_files" >&2
     exit 1
 fi
-library_control_members="$(dpkg-deb --ctrl-tarfile "${library_packages[0]}" | tar -t)"
-if ! grep -qx './shlibs' <<<"$library_control_members"; then
-    echo "The library's package has no shlibs file." >&2
+# The library's folder is Debian's multiarch one, and dpkg's trigger runs ldconfig: no
+# maintainer scripts.
+multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+if [[ "$library_files" != *"./usr/lib/$multiarch/liborlenta-serialization.so.$version "* ]]; then
+    echo "The library is not in /usr/lib/$multiarch: $library_files" >&2
+    exit 1
+fi
+library_control_members="$(control_members_of "${library_packages[0]}")"
+if [ "$library_control_members" != "./control ./md5sums ./shlibs ./triggers " ]; then
+    echo "Unexpected control members of the library's package: $library_control_members" >&2
+    exit 1
+fi
+library_triggers="$(dpkg-deb --ctrl-tarfile "${library_packages[0]}" | tar -xO ./triggers)"
+if [ "$library_triggers" != "activate-noawait ldconfig" ]; then
+    echo "The library's package triggers '$library_triggers', not ldconfig" >&2
     exit 1
 fi
 development_depends="$(dpkg-deb --field "${development_packages[0]}" Depends)"
@@ -89,6 +105,26 @@ if [[ "$development_depends" != *"liborlenta-serialization$major (= $version)"* 
     echo "The development package does not need its library's version: $development_depends" >&2
     exit 1
 fi
+# Debian's own checker finds neither errors nor warnings in any of the three.
+if ! command -v lintian >/dev/null; then
+    echo "lintian is missing (scripts/install-deps installs it)." >&2
+    exit 1
+fi
+if ! lintian --fail-on error,warning "$package" "${library_packages[0]}" \
+    "${development_packages[0]}" >"$work/lintian" 2>&1; then
+    echo "lintian finds faults in the packages:" >&2
+    cat "$work/lintian" >&2
+    exit 1
+fi
+# The changelog the packages carry starts with their own version.
+changelog_version="$(dpkg-deb --fsys-tarfile "$package" |
+    tar -xO "./usr/share/doc/$package_name/changelog.gz" | gzip -d |
+    dpkg-parsechangelog -l - -S Version)"
+if [ "$changelog_version" != "$version" ]; then
+    echo "The changelog's latest entry is for version $changelog_version, not $version" >&2
+    exit 1
+fi
+
 # The package's files and links, as absolute paths.
 mapfile -t contents < <(dpkg-deb --contents "$package" | awk '$6 !~ /\/$/ { print substr($6, 2) }')
 

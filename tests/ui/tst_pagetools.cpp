@@ -521,8 +521,9 @@ void TestPageTools::pageTextSearchFiltersByThePagesText()
     QCOMPARE(BookFixture::Render(*tree->model()), byName);
 }
 
-// The longest word shows, also where the page writes it with tone marks; the page shown before
-// (4711) holds neither. The tree keeps the focus, so that the arrow keys go on.
+// The longest word shows, as the page writes it: with tone marks, and the syllables of pinyin
+// run together apart; the page shown before (4711) holds neither. The tree keeps the focus, so
+// that the arrow keys go on.
 void TestPageTools::pageTextMatchShowsTheLongestWordFound_data()
 {
     QTest::addColumn<QString>("searchText");
@@ -531,7 +532,11 @@ void TestPageTools::pageTextMatchShowsTheLongestWordFound_data()
                                       << "einmal";
     // The page writes "Shēng Jiāng".
     QTest::newRow("without tone marks") << "sheng jiang"
-                                        << "sheng";
+                                        << "Shēng";
+    QTest::newRow("tone numbers") << "sheng1 jiang1"
+                                  << "Shēng";
+    QTest::newRow("pinyin run together") << "shengjiang"
+                                         << "Shēng Jiāng";
 }
 
 void TestPageTools::pageTextMatchShowsTheLongestWordFound()

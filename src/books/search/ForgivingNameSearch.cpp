@@ -36,13 +36,15 @@ std::vector<std::size_t> ForgivingNameSearch::Matching(const SearchQuery &query)
 
 namespace {
 
-// The words of searchText, as typed, that have a forgiving form.
-QStringList WordsOf(const QString &searchText)
+// The spellings of each word of searchText, in the order typed; none for a word without a
+// forgiving form.
+std::vector<SearchQuery::Spellings> SpellingsOfWords(const QString &searchText)
 {
-    QStringList words;
+    std::vector<SearchQuery::Spellings> words;
     for (const QString &word : searchText.split(u' ', Qt::SkipEmptyParts)) {
-        if (!ForgivingForm::SpellingsOf(word).empty()) {
-            words.push_back(word);
+        SearchQuery::Spellings spellings = ForgivingForm::SpellingsOf(word);
+        if (!spellings.empty()) {
+            words.push_back(std::move(spellings));
         }
     }
     return words;
@@ -50,11 +52,12 @@ QStringList WordsOf(const QString &searchText)
 
 // How original, a search text of the book, writes words: for each word, the first of its
 // spellings that original holds, in original's letters, lowered as the name search lowers.
-QString RewriteIn(const QString &original, std::string_view forgiving, const QStringList &words)
+QString RewriteIn(const QString &original, std::string_view forgiving,
+                  const std::vector<SearchQuery::Spellings> &words)
 {
     QStringList pieces;
-    for (const QString &word : words) {
-        for (const ForgivingForm::Spelling &spelling : ForgivingForm::SpellingsOf(word)) {
+    for (const SearchQuery::Spellings &spellings : words) {
+        for (const ForgivingForm::Spelling &spelling : spellings) {
             if (!ForgivingForm::Holds(forgiving, spelling)) {
                 continue;
             }
@@ -79,7 +82,7 @@ std::optional<SearchOffer> ForgivingNameSearch::Offer(const QString &searchText,
     if (!query.HasKeyWord()) {
         return std::nullopt;
     }
-    const QStringList words = WordsOf(searchText);
+    const std::vector<SearchQuery::Spellings> words = SpellingsOfWords(searchText);
     // The rewrites in the order first met, entries in ascending Reihenfolge, and how often.
     QStringList rewrites;
     QHash<QString, int> timesMet;
@@ -93,8 +96,8 @@ std::optional<SearchOffer> ForgivingNameSearch::Offer(const QString &searchText,
     const auto best = std::max_element(
         rewrites.begin(), rewrites.end(),
         [&timesMet](const QString &a, const QString &b) { return timesMet[a] < timesMet[b]; });
-    if (best == rewrites.end() ||
-        *best == QString::fromStdString(TextCase::Lowered(words.join(u' ')))) {
+    const QString typed = searchText.split(u' ', Qt::SkipEmptyParts).join(u' ');
+    if (best == rewrites.end() || *best == QString::fromStdString(TextCase::Lowered(typed))) {
         return std::nullopt;
     }
     const std::size_t found = exact.Matching(SearchQuery(*best)).size();
