@@ -43,7 +43,7 @@ SearchOffersPanel::SearchOffersPanel(QWidget &tree, QWidget &area, QWidget &sear
         "QPushButton { text-align: left; border: none; padding: 3px 4px; color: #00508C; }"
         "QPushButton:hover { text-decoration: underline; }"
         "QPushButton:focus { background: #FFE6CC; text-decoration: underline; }"
-        "QLabel { color: #404040; padding: 0 4px; }"));
+        "QLabel { color: #404040; padding: 0 1px; }"));
     heading->setObjectName(QStringLiteral("SearchOffersHeading"));
     heading->setWordWrap(true);
     outcome->setWordWrap(true);
