@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "PageTextSearch.h"
 #include "ReaderView.h"
+#include "SearchFollowUpControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 // The name search as the student meets it: from Return in the window's search field to the
@@ -175,6 +177,139 @@ void Narrowing(benchmark::State &state)
     MeasureSearch(state, QStringLiteral("leber qi"), QStringLiteral("leber"), true);
 }
 
+// Times what follows a search's tree: from Return to the tree painted, and from then until what
+// else the search found (the other books' counts, and the empty tree's offers) has painted.
+class FollowUpWatch : public QObject
+{
+public:
+    FollowUpWatch(QWidget &tree, std::vector<QWidget *> followUp, SearchFollowUpControl &control)
+        : viewport(tree), shownIn(std::move(followUp))
+    {
+        viewport.installEventFilter(this);
+        for (QWidget *widget : shownIn) {
+            widget->installEventFilter(this);
+        }
+        connect(&control, &SearchFollowUpControl::Shown, this, [this] {
+            shown = true;
+            // Nothing to paint when no other book finds anything and the tree is not empty.
+            if (std::none_of(shownIn.begin(), shownIn.end(),
+                             [](const QWidget *widget) { return widget->isVisible(); })) {
+                Done();
+            }
+        });
+    }
+    ~FollowUpWatch() override
+    {
+        viewport.removeEventFilter(this);
+        for (QWidget *widget : shownIn) {
+            widget->removeEventFilter(this);
+        }
+    }
+    FollowUpWatch(const FollowUpWatch &) = delete;
+    FollowUpWatch &operator=(const FollowUpWatch &) = delete;
+    FollowUpWatch(FollowUpWatch &&) = delete;
+    FollowUpWatch &operator=(FollowUpWatch &&) = delete;
+
+    // Milliseconds from start to the tree painted and from then to the follow-up painted; false
+    // when they did not within a minute.
+    bool Measure(const std::function<void()> &start, double &treeMs, double &followUpMs)
+    {
+        Settle(30);
+        QEventLoop loop;
+        waiting = &loop;
+        treePainted = -1;
+        followUpPainted = -1;
+        shown = false;
+        QTimer::singleShot(60'000, &loop, [&loop] { loop.exit(1); });
+        clock.start();
+        start();
+        const int failed = loop.exec();
+        waiting = nullptr;
+        treeMs = treePainted;
+        followUpMs = followUpPainted - treePainted;
+        return failed == 0 && treePainted >= 0;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || waiting == nullptr) {
+            return false;
+        }
+        if (watched == &viewport && treePainted < 0) {
+            treePainted = Now();
+        } else if (watched != &viewport && shown) {
+            Done();
+        }
+        return false;
+    }
+
+private:
+    double Now() const { return double(clock.nsecsElapsed()) / 1e6; }
+    void Done()
+    {
+        if (waiting != nullptr && followUpPainted < 0) {
+            followUpPainted = Now();
+            QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+    }
+
+    QWidget &viewport;
+    std::vector<QWidget *> shownIn;
+    QEventLoop *waiting = nullptr;
+    QElapsedTimer clock;
+    double treePainted = -1;
+    double followUpPainted = -1;
+    bool shown = false;
+};
+
+// Each round shows the whole book, then searches text: the tree, then the follow-up.
+void MeasureFollowUp(benchmark::State &state, const QString &text)
+{
+    MainWindow &window = Window();
+    WaitForPageTextPreparation();
+    auto &field = *window.findChild<QLineEdit *>(QStringLiteral("SearchControl1"));
+    auto &tree = *window.findChild<QTreeView *>(QStringLiteral("TreeView1"));
+    PaintWatch watch(*tree.viewport());
+    FollowUpWatch followUp(
+        *tree.viewport(),
+        {window.findChild<QWidget *>(QStringLiteral("OtherBookCounts")),
+         window.findChild<QWidget *>(QStringLiteral("SearchOffers"))},
+        *window.findChild<SearchFollowUpControl *>(QStringLiteral("SearchFollowUp")));
+    std::vector<double> trees;
+    std::vector<double> followUps;
+    for ([[maybe_unused]] auto _ : state) {
+        double treeMs = 0;
+        double followUpMs = 0;
+        const bool before = Search(watch, field, {}) >= 0;
+        field.setText(text);
+        Settle(ClearButtonFadeMs);
+        if (!before || !followUp.Measure([&field] { PressReturn(field); }, treeMs, followUpMs)) {
+            state.SkipWithError("the tree or what followed it did not paint");
+            return;
+        }
+        trees.push_back(treeMs);
+        followUps.push_back(followUpMs);
+        state.SetIterationTime(followUpMs / 1000);
+    }
+    state.SetLabel(text.toStdString());
+    state.counters["shown_rows"] = ShownRows(tree);
+    state.counters["search_ms"] = MedianMs(trees);
+    state.counters["followup_ms"] = MedianMs(followUps);
+}
+
+// The other books' counts after a search that finds a few hundred entries, and the empty tree's
+// offers after a word mistyped (two neighbours swapped), in the name search.
+void CountsAfterTree(benchmark::State &state)
+{
+    MeasureFollowUp(state, QStringLiteral("leber qi"));
+}
+
+void OffersAfterEmptyTree(benchmark::State &state)
+{
+    MeasureFollowUp(state, QStringLiteral("nelumbinsi"));
+}
+
 } // namespace
 
 BENCHMARK(FewHundred)
@@ -189,6 +324,16 @@ BENCHMARK(MostOfTheBook)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Narrowing)
     ->Name("NameSearch/Narrowing")
+    ->UseManualTime()
+    ->Iterations(Rounds)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CountsAfterTree)
+    ->Name("NameSearch/CountsAfterTree")
+    ->UseManualTime()
+    ->Iterations(Rounds)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OffersAfterEmptyTree)
+    ->Name("NameSearch/OffersAfterEmptyTree")
     ->UseManualTime()
     ->Iterations(Rounds)
     ->Unit(benchmark::kMillisecond);

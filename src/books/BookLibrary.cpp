@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QtConcurrent/QtConcurrentRun>
+#include <map>
 #include <stdexcept>
 
 BookLibrary::BookLibrary(QString archivePath, QObject *parent)
@@ -114,6 +115,38 @@ void BookLibrary::LoadingFinished()
     if (loaded.books) {
         Install(std::move(loaded.books));
     }
+}
+
+SearchQuery BookLibrary::PageTextQuery(QStringView searchText)
+{
+    return SearchQuery(searchText, SearchQuery::Form::Forgiving);
+}
+
+const SpellingNeighbours *BookLibrary::PageWords(std::size_t position)
+{
+    const std::lock_guard locker(pageWordsLock);
+    std::unique_ptr<const SpellingNeighbours> &words = pageWords.at(position);
+    if (!words) {
+        // The index's words are what lies between blanks, punctuation included; a word of
+        // several of them counts the pages of each, which may count a page twice.
+        std::map<std::string, std::size_t> pages;
+        if (!PageTexts().ForEachWordIn(
+                position, [&pages](std::string_view text, std::size_t pageCount) {
+                    const QString word = QString::fromUtf8(text.data(), qsizetype(text.size()));
+                    for (const QStringView letters : SpellingNeighbours::WordsOf(word)) {
+                        pages[letters.toString().toStdString()] += pageCount;
+                    }
+                })) {
+            return nullptr;
+        }
+        std::vector<SpellingNeighbours::Word> found;
+        found.reserve(pages.size());
+        for (auto &[word, count] : pages) {
+            found.push_back({word, count});
+        }
+        words = std::make_unique<const SpellingNeighbours>(std::move(found));
+    }
+    return words.get();
 }
 
 const BookRepository &BookLibrary::Books() const

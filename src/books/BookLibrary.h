@@ -3,11 +3,15 @@
 #include "BookRepository.h"
 #include "DataArchive.h"
 #include "PageTextSearch.h"
+#include "SearchQuery.h"
+#include "SpellingNeighbours.h"
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <array>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -60,6 +64,13 @@ public:
     // its first use. Throws std::logic_error before the books are ready.
     PageTextSearch &PageTexts();
 
+    // The words of searchText as the page-text search compares them.
+    static SearchQuery PageTextQuery(QStringView searchText);
+    // The words of the pages of the book at position (in the order of BookTable), with the
+    // number of pages holding each, made on the first call once the book's pages are indexed;
+    // null before. Safe on any thread.
+    const SpellingNeighbours *PageWords(std::size_t position);
+
     // Asks the loading and the page-text search's preparation to stop, without waiting for them;
     // searches still answer, reading the pages themselves.
     void StopWork();
@@ -85,6 +96,8 @@ private:
     std::stop_source loadingStop;
     QFutureWatcher<Loaded> loading;
     std::shared_ptr<const BookRepository> books;
+    std::mutex pageWordsLock;
+    std::array<std::unique_ptr<const SpellingNeighbours>, BookRepository::BookCount> pageWords;
     // Reads the archive and the books' entries, so it goes first.
     std::unique_ptr<PageTextSearch> pageTexts;
 };

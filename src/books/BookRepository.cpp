@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <unordered_map>
 
 BookRepository::BookRepository(const EntryReader &readEntry)
     : BookRepository(*LoadBooks(readEntry, std::stop_token()))
@@ -141,35 +143,51 @@ const EntryGroups &BookRepository::EntriesById(std::size_t position) const
     return *entriesById[position];
 }
 
-BookTree BookRepository::LoadBook(GlobalModule::Book book) const
+std::shared_ptr<const BookTree> BookRepository::LoadBook(GlobalModule::Book book) const
 {
-    const auto items = Items(book);
-    return BookTreeBuilder::Build(items, EntriesOf(items));
+    const auto position = BookTable::PositionOf(book);
+    if (!position) {
+        return std::make_shared<const BookTree>();
+    }
+    std::call_once(wholeTreeBuilt[*position], [this, position = *position] {
+        const std::span<const QentoItem> items = books[position].items;
+        wholeTrees[position] =
+            std::make_shared<const BookTree>(BookTreeBuilder::Build(items, EntriesOf(items)));
+    });
+    return wholeTrees[*position];
 }
 
 BookTree BookRepository::LoadFilteredBook(GlobalModule::Book book, const QString &searchText) const
 {
     const auto position = BookTable::PositionOf(book);
-    if (!position || books[*position].items.empty()) {
+    if (!position) {
+        return {};
+    }
+    return TreeOfMatchesAt(*position, MatchesAt(*position, searchText));
+}
+
+std::vector<std::size_t> BookRepository::MatchesAt(std::size_t position,
+                                                   const QString &searchText) const
+{
+    if (books[position].items.empty()) {
         return {};
     }
     SearchQuery query(searchText);
-    const BookSearchIndex &index = SearchIndex(*position);
+    const BookSearchIndex &index = SearchIndex(position);
     std::shared_ptr<const NameMatches> earlier;
     {
         const std::scoped_lock lock(lastSearchesLock);
-        earlier = lastSearches[*position];
+        earlier = lastSearches[position];
     }
     std::vector<std::size_t> matches = earlier && query.Narrows(earlier->query)
                                            ? index.MatchingAmong(query, earlier->entries)
                                            : index.Matching(query);
-    const auto found =
-        std::make_shared<const NameMatches>(NameMatches{std::move(query), std::move(matches)});
+    const auto found = std::make_shared<const NameMatches>(NameMatches{std::move(query), matches});
     {
         const std::scoped_lock lock(lastSearchesLock);
-        lastSearches[*position] = found;
+        lastSearches[position] = found;
     }
-    return LoadMatchingBook(book, found->entries);
+    return matches;
 }
 
 BookTree BookRepository::LoadMatchingBook(GlobalModule::Book book,
@@ -179,12 +197,100 @@ BookTree BookRepository::LoadMatchingBook(GlobalModule::Book book,
     if (!position) {
         return {};
     }
-    const auto items = Items(book);
-    FilteredList filtered(items, EntriesById(*position));
+    return TreeOfMatchesAt(*position, matches);
+}
+
+BookTree BookRepository::TreeOfMatchesAt(std::size_t position,
+                                         std::span<const std::size_t> matches) const
+{
+    const std::span<const QentoItem> items = books[position].items;
+    if (matches.empty()) {
+        return {};
+    }
+    FilteredList filtered(items, EntriesById(position));
     for (const std::size_t match : matches) {
         filtered.AddWithAncestors(items[match]);
     }
     return BookTreeBuilder::Build(items, filtered.Entries());
+}
+
+std::optional<BookRepository::Counts>
+BookRepository::CountMatchingElsewhere(GlobalModule::Book shown, const QString &searchText,
+                                       const std::stop_token &stop) const
+{
+    Counts counts{};
+    const auto shownPosition = BookTable::PositionOf(shown);
+    for (std::size_t position = 0; position < BookCount; ++position) {
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
+        if (position != shownPosition) {
+            // Kept as the book's latest search: a student who follows the count finds the
+            // same search there at once.
+            counts[position] = MatchesAt(position, searchText).size();
+        }
+    }
+    return counts;
+}
+
+const SpellingNeighbours &BookRepository::SearchWords(std::size_t position) const
+{
+    std::call_once(searchWordsBuilt[position], [this, position] {
+        const BookSearchIndex &index = SearchIndex(position);
+        // Per word, the entries holding it, counted once per entry.
+        struct Seen
+        {
+            std::size_t entries = 0;
+            std::size_t lastEntry = SIZE_MAX;
+        };
+        std::unordered_map<std::string, Seen> seen;
+        for (std::size_t entry = 0; entry < books[position].items.size(); ++entry) {
+            const std::string_view lowered = index.LoweredIndexOf(entry);
+            const QString text = QString::fromUtf8(lowered.data(), qsizetype(lowered.size()));
+            for (const QStringView word : SpellingNeighbours::WordsOf(text)) {
+                Seen &counted = seen[word.toString().toStdString()];
+                if (counted.lastEntry != entry) {
+                    counted.lastEntry = entry;
+                    ++counted.entries;
+                }
+            }
+        }
+        std::vector<SpellingNeighbours::Word> words;
+        words.reserve(seen.size());
+        for (auto &[word, counted] : seen) {
+            words.push_back({word, counted.entries});
+        }
+        searchWords[position] = SpellingNeighbours(std::move(words));
+    });
+    return searchWords[position];
+}
+
+std::vector<SearchOffer> BookRepository::SpellingOffers(GlobalModule::Book book,
+                                                        const QString &searchText) const
+{
+    const auto position = BookTable::PositionOf(book);
+    if (!position || books[*position].items.empty()) {
+        return {};
+    }
+    const BookSearchIndex &index = SearchIndex(*position);
+    const auto count = [&index](const QString &text) {
+        return index.Matching(SearchQuery(text)).size();
+    };
+    std::vector<SearchOffer> offers;
+    for (const QString &respelled : SearchWords(*position).Respellings(
+             searchText, SearchQuery::Form::Lowered,
+             [&count](std::string_view word) {
+                 return count(QString::fromStdString(std::string(word))) > 0;
+             },
+             SpellingOfferLimit)) {
+        if (const std::size_t entries = count(respelled); entries > 0) {
+            offers.push_back({respelled, entries});
+            if (offers.size() == SpellingOfferLimit) {
+                break;
+            }
+        }
+    }
+    return offers;
 }
 
 const ForgivingNameSearch &BookRepository::ForgivingSearch(std::size_t position) const

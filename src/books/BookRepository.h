@@ -9,6 +9,7 @@
 #include "QentoItem.h"
 #include "SearchOffer.h"
 #include "SearchQuery.h"
+#include "SpellingNeighbours.h"
 
 #include <array>
 #include <functional>
@@ -45,8 +46,9 @@ public:
     std::span<const QentoItem> Items(GlobalModule::Book book) const;
 
     // The whole book: roots and every node's children in ascending Reihenfolge. The view shows
-    // it fully expanded.
-    BookTree LoadBook(GlobalModule::Book book) const;
+    // it fully expanded. Made on the book's first call and kept: it never changes, and an empty
+    // search or a switch of books shows it again.
+    std::shared_ptr<const BookTree> LoadBook(GlobalModule::Book book) const;
     // The entries whose search text contains every word of searchText, each with its
     // ancestors: matches in ascending Reihenfolge, each followed by those of its ancestors not
     // yet shown, nearest first. An empty searchText gives an empty tree. The book's previous
@@ -61,6 +63,21 @@ public:
     std::optional<SearchOffer> ForgivingOffer(GlobalModule::Book book,
                                               const QString &searchText) const;
 
+    // Per book, in the order of BookTable, how many entries LoadFilteredBook matches with
+    // searchText (their ancestors not counted); 0 for shown, which is not searched. Nothing when
+    // stop is requested first, which is looked at between books.
+    using Counts = std::array<std::size_t, BookCount>;
+    std::optional<Counts> CountMatchingElsewhere(GlobalModule::Book shown,
+                                                 const QString &searchText,
+                                                 const std::stop_token &stop) const;
+    // When searchText finds nothing in the book: the texts that respell its words that find
+    // nothing with words of the entries' search texts one or two edits away
+    // (SpellingNeighbours), each with how many entries LoadFilteredBook matches with it; at
+    // most SpellingOfferLimit, none that finds nothing.
+    static constexpr std::size_t SpellingOfferLimit = 5;
+    std::vector<SearchOffer> SpellingOffers(GlobalModule::Book book,
+                                            const QString &searchText) const;
+
 private:
     // The book's entries; nothing when stop is requested first.
     static std::optional<BookEntries> GetBookItems(const BookDescription &book,
@@ -68,6 +85,12 @@ private:
                                                    const std::stop_token &stop);
     const BookSearchIndex &SearchIndex(std::size_t position) const;
     const EntryGroups &EntriesById(std::size_t position) const;
+    // The words of the book's search texts, each with the number of entries holding it.
+    const SpellingNeighbours &SearchWords(std::size_t position) const;
+    // The entries of the book at position whose search text matches searchText, ascending; the
+    // book's latest search is kept (lastSearches).
+    std::vector<std::size_t> MatchesAt(std::size_t position, const QString &searchText) const;
+    BookTree TreeOfMatchesAt(std::size_t position, std::span<const std::size_t> matches) const;
     const ForgivingNameSearch &ForgivingSearch(std::size_t position) const;
 
     LoadedBooks books;
@@ -82,6 +105,11 @@ private:
     // book anew was a good part of a search that matches a few hundred entries.
     mutable std::array<std::once_flag, BookCount> entriesByIdBuilt;
     mutable std::array<std::unique_ptr<const EntryGroups>, BookCount> entriesById;
+    mutable std::array<std::once_flag, BookCount> wholeTreeBuilt;
+    mutable std::array<std::shared_ptr<const BookTree>, BookCount> wholeTrees;
+    // The search texts' words, made when a search first finds nothing in the book.
+    mutable std::array<std::once_flag, BookCount> searchWordsBuilt;
+    mutable std::array<SpellingNeighbours, BookCount> searchWords;
     // Each book's latest search and the entries it matched: a student typing on narrows it, and
     // looking at those entries alone spares a sweep of the whole book.
     struct NameMatches

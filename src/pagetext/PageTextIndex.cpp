@@ -152,6 +152,30 @@ bool PageTextIndex::AddPagesOf(const std::string &queryWord, bool atWordStart,
     return !stop.stop_requested();
 }
 
+void PageTextIndex::ForEachWord(const TakeWord &take) const
+{
+    const std::size_t bitmapSize = BitmapSize(pageCount);
+    std::size_t start = 0;
+    for (std::size_t word = 0; word < wordEnds.size(); ++word) {
+        std::size_t count = 0;
+        if (word < pages.denseWords) {
+            const auto *const own = pages.bitmaps.data() + word * bitmapSize;
+            for (std::size_t i = 0; i < bitmapSize; ++i) {
+                count += std::size_t(std::popcount(own[i]));
+            }
+        } else {
+            // One gap per page, each ending in a byte without the high bit.
+            const std::size_t list = word - pages.denseWords;
+            count =
+                std::size_t(std::count_if(pages.lists.begin() + pages.listStarts[list],
+                                          pages.lists.begin() + pages.listStarts[list + 1],
+                                          [](unsigned char byte) { return (byte & 0x80U) == 0; }));
+        }
+        take(std::string_view(words).substr(start, wordEnds[word] - start), count);
+        start = wordEnds[word] + 1;
+    }
+}
+
 std::size_t PageTextIndex::HeldBytes() const
 {
     return sizeof *this + words.capacity() + wordEnds.capacity() * sizeof(std::uint32_t) +

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SearchQuery;
@@ -53,6 +55,11 @@ public:
     // requested before the search has finished.
     std::optional<std::vector<std::size_t>> MatchingPages(const SearchQuery &query,
                                                           const std::stop_token &stop) const;
+
+    // Calls take with each distinct word and the number of pages holding it, in falling
+    // number of pages.
+    using TakeWord = std::function<void(std::string_view word, std::size_t pageCount)>;
+    void ForEachWord(const TakeWord &take) const;
 
     // The memory the index holds, in bytes.
     std::size_t HeldBytes() const;

@@ -129,6 +129,15 @@ std::optional<PageTextSearch::Result> PageTextSearch::Matching(const SearchQuery
     return result;
 }
 
+bool PageTextSearch::ForEachWordIn(std::size_t book, const PageTextIndex::TakeWord &take) const
+{
+    if (!IsReady(book)) {
+        return false;
+    }
+    indexes[book].ForEachWord(take);
+    return true;
+}
+
 std::size_t PageTextSearch::HeldBytes() const
 {
     const std::lock_guard locker(lock);

@@ -65,6 +65,10 @@ public:
     // The same for every book.
     std::optional<Result> Matching(const SearchQuery &query, const std::stop_token &stop);
 
+    // Calls take with each distinct word of book's pages and the number of pages holding it;
+    // false, calling nothing, while the book's index is not made.
+    bool ForEachWordIn(std::size_t book, const PageTextIndex::TakeWord &take) const;
+
     // The memory the indexes hold, in bytes; 0 before every book's index is made.
     std::size_t HeldBytes() const;
 

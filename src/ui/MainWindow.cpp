@@ -10,6 +10,7 @@
 #include "HtmlView.h"
 #include "LastResort.h"
 #include "MainMenuBar.h"
+#include "OtherBookCounts.h"
 #include "PageCompleter.h"
 #include "PagePrinter.h"
 #include "PageSchemes.h"
@@ -17,12 +18,15 @@
 #include "PageZoom.h"
 #include "QentoToolbar.h"
 #include "SearchField.h"
+#include "SearchFollowUpControl.h"
+#include "SearchOffersPanel.h"
 #include "TreeRowDelegate.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -47,6 +51,9 @@ constexpr QRect searchBusyGeometry(319, 25, 60, 12);
 // The toolbar's top and its distance from the band's right end.
 constexpr int toolbarTop = 2;
 constexpr int toolbarRightMargin = 20;
+// The other books' counts lie between the search field and the toolbar, on the field's line.
+constexpr int countsLeft = 319;
+constexpr int countsGap = 8;
 constexpr int treeWidth = 324;
 constexpr int splitterHandleWidth = 14;
 constexpr int minimumPaneWidth = 35;
@@ -103,7 +110,7 @@ void MainWindow::CreateControls()
             GuardedSlot(this, &MainWindow::SearchControl1_Search));
     pageTextSearch = new PageTextSearchControl(
         library, *Rectangle1, [this] { return CurrentBook(); },
-        [this](BookTree matches) { treeModel->SetTree(std::move(matches)); });
+        [this](BookTree matches) { ShowSearchResult(std::move(matches), latestSearch); });
     AddPageTextToggle();
 
     ButtonCanvas = new QentoToolbar(Rectangle1);
@@ -145,6 +152,37 @@ void MainWindow::CreateControls()
 
     setTabOrder(SearchControl1, TreeView1);
     setTabOrder(TreeView1, PageView);
+    CreateSearchFollowUp();
+}
+
+void MainWindow::CreateSearchFollowUp()
+{
+    otherBooks = new OtherBookCounts(Rectangle1);
+    connect(otherBooks, &OtherBookCounts::BookChosen, this, [this](Book book) {
+        Guarded([this, book] { FollowSearch(book, latestSearch.searchText); });
+    });
+    searchOffers = new SearchOffersPanel(*TreeView1->viewport(), *centralWidget(), *SearchControl1,
+                                         *TreeView1);
+    connect(searchOffers, &SearchOffersPanel::OfferChosen, this,
+            [this](Book book, const QString &searchText) {
+                Guarded([this, book, &searchText] {
+                    FollowSearch(book, searchText);
+                    SearchControl1->setFocus(Qt::OtherFocusReason);
+                });
+            });
+    followUp = new SearchFollowUpControl(
+        library, *TreeView1->viewport(),
+        [this](const SearchFollowUp &found) { ShowFollowUp(found); }, this);
+    followUp->setObjectName(QStringLiteral("SearchFollowUp"));
+    SearchControl1->installEventFilter(this);
+}
+
+// From the field's end to the toolbar, whatever room the band leaves; the counts elide.
+void MainWindow::PlaceOtherBookCounts()
+{
+    otherBooks->setGeometry(countsLeft, searchFieldGeometry.top(),
+                            std::max(0, ButtonCanvas->x() - countsGap - countsLeft),
+                            searchFieldGeometry.height());
 }
 
 // The band keeps its height and follows the window's width; below it the splitter takes the
@@ -176,17 +214,7 @@ Book MainWindow::CurrentBook() const
 
 void MainWindow::LoadBook()
 {
-    const Book book = CurrentBook();
-    const std::optional<std::size_t> position = BookTable::PositionOf(book);
-    if (!position) {
-        treeModel->SetTree(library.Books().LoadBook(book));
-        return;
-    }
-    std::shared_ptr<const BookTree> &whole = wholeBooks.at(*position);
-    if (!whole) {
-        whole = std::make_shared<const BookTree>(library.Books().LoadBook(book));
-    }
-    treeModel->SetTree(whole);
+    treeModel->SetTree(library.Books().LoadBook(CurrentBook()));
 }
 
 // The handle lies where the tree ends, 324 to 338; the page view follows it directly.
@@ -209,13 +237,52 @@ void MainWindow::SearchControl1_Search()
 {
     const QString text = SearchControl1->text();
     pageTextSearch->End();
-    if (!text.isEmpty() && menus->Edit().searchPageText->isChecked()) {
+    EndFollowUp();
+    const bool pageText = menus->Edit().searchPageText->isChecked();
+    latestSearch = {CurrentBook(), text,
+                    pageText ? SearchFollowUp::Kind::PageText : SearchFollowUp::Kind::Names};
+    if (!text.isEmpty() && pageText) {
         pageTextSearch->Search(CurrentBook(), text);
     } else if (text.isEmpty()) {
         LoadBook();
     } else {
-        treeModel->SetTree(library.Books().LoadFilteredBook(CurrentBook(), text));
+        ShowSearchResult(library.Books().LoadFilteredBook(CurrentBook(), text), latestSearch);
     }
+}
+
+void MainWindow::ShowSearchResult(BookTree tree, SearchFollowUp::Request request)
+{
+    request.foundNothing = tree.nodes.empty();
+    treeModel->SetTree(std::move(tree));
+    if (request.foundNothing) {
+        searchOffers->ShowNothingFound(request);
+    }
+    followUp->StartAfterPaint(std::move(request));
+}
+
+void MainWindow::ShowFollowUp(const SearchFollowUp &followUpFound)
+{
+    otherBooks->Show(followUpFound.elsewhere, followUpFound.request.book);
+    if (followUpFound.request.foundNothing) {
+        searchOffers->ShowOffers(followUpFound);
+    }
+}
+
+void MainWindow::EndFollowUp()
+{
+    followUp->End();
+    otherBooks->Clear();
+    searchOffers->hide();
+}
+
+// The toolbar shows the book as if its button had been clicked, but the search is applied.
+void MainWindow::FollowSearch(Book book, const QString &searchText)
+{
+    SearchControl1->setText(searchText);
+    if (book != CurrentBook()) {
+        ButtonCanvas->ShowAsCurrent(book);
+    }
+    SearchControl1_Search();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -223,6 +290,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == Rectangle1 && event->type() == QEvent::Resize) {
         ButtonCanvas->move(Rectangle1->width() - toolbarRightMargin - ButtonCanvas->width(),
                            toolbarTop);
+        PlaceOtherBookCounts();
+    }
+    if (const auto *key = dynamic_cast<const QKeyEvent *>(event);
+        watched == SearchControl1 && key != nullptr && event->type() == QEvent::KeyPress &&
+        key->key() == Qt::Key_Down && searchOffers->FocusFirstOffer()) {
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -231,6 +304,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::ButtonCanvas_BookChanged(Book /*book*/)
 {
     pageTextSearch->End();
+    EndFollowUp();
     LoadBook();
 }
 

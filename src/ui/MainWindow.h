@@ -1,12 +1,10 @@
 #pragma once
 
-#include "BookTable.h"
 #include "BookTree.h"
 #include "GlobalModule.h"
+#include "SearchFollowUp.h"
 
 #include <QMainWindow>
-#include <array>
-#include <memory>
 #include <optional>
 
 class BookLibrary;
@@ -14,6 +12,7 @@ class BookTreeModel;
 class FindBar;
 class MainMenuBar;
 class FilledRectangle;
+class OtherBookCounts;
 class HtmlView;
 class PagePrinter;
 class PageTextSearchControl;
@@ -22,6 +21,8 @@ class QentoToolbar;
 class QSplitter;
 class QTreeView;
 class SearchField;
+class SearchFollowUpControl;
+class SearchOffersPanel;
 
 // The program's only window: the orange band with the search field, the book tree on the left
 // and the page view on the right, with a splitter between them. It shows the books of library,
@@ -52,7 +53,8 @@ public:
     void FindInPage(const QString &text);
 
 protected:
-    // Keeps the toolbar at the band's right end.
+    // Keeps the toolbar at the band's right end; the down arrow in the search field goes to
+    // the offers of an empty tree.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -74,6 +76,15 @@ private:
     // Shows page, the stored page of document number docid.
     void LoadPage(qint64 docid, const QByteArray &page);
     void AddPageTextToggle();
+    void CreateSearchFollowUp();
+    void PlaceOtherBookCounts();
+    // Shows a search's tree; what else it found follows once the tree has painted.
+    void ShowSearchResult(BookTree tree, SearchFollowUp::Request request);
+    void ShowFollowUp(const SearchFollowUp &followUpFound);
+    // Stops and hides what the latest search found besides its tree.
+    void EndFollowUp();
+    // Shows book, the current one from now on, with searchText searched as Return would.
+    void FollowSearch(GlobalModule::Book book, const QString &searchText);
 
     BookLibrary &library;
     MainMenuBar *menus = nullptr;
@@ -90,7 +101,9 @@ private:
     // The entry whose page the view shows; none while it shows a page reached by a web link.
     std::optional<qint64> shownDocid;
     PageTextSearchControl *pageTextSearch = nullptr;
-    // Each book's whole tree once built: it never changes, and an empty search or a switch of
-    // books shows it again.
-    std::array<std::shared_ptr<const BookTree>, BookTable::Books.size()> wholeBooks;
+    OtherBookCounts *otherBooks = nullptr;
+    SearchOffersPanel *searchOffers = nullptr;
+    SearchFollowUpControl *followUp = nullptr;
+    // The search whose tree shows or is being found.
+    SearchFollowUp::Request latestSearch;
 };

@@ -66,7 +66,7 @@ void PageTextSearchControl::Search(GlobalModule::Book book, const QString &text)
     const std::size_t position = PositionOf(book);
     busy->setVisible(!search.IsReady(position));
     stop = std::stop_source();
-    searchRunning.emplace(text, SearchQuery::Form::Forgiving);
+    searchRunning = BookLibrary::PageTextQuery(text);
     searching.setFuture(QtConcurrent::run([&search, &books = library.Books(), book, position,
                                            query = *searchRunning,
                                            token = stop.get_token()]() -> std::optional<BookTree> {

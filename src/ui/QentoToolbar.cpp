@@ -127,13 +127,18 @@ void QentoToolbar::ChooseSlot(int slot)
 
 void QentoToolbar::Choose(Book book)
 {
+    ShowAsCurrent(book);
+    emit BookChanged(currentBook);
+}
+
+void QentoToolbar::ShowAsCurrent(Book book)
+{
     const Book previousBook = currentBook;
     currentBook = book;
     update();
     if (previousBook != currentBook) {
         ReportSelectedTabs({previousBook, currentBook});
     }
-    emit BookChanged(currentBook);
 }
 
 void QentoToolbar::ReportSelectedTabs(std::initializer_list<Book> changed)

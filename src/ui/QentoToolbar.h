@@ -30,6 +30,9 @@ public:
     // Acts as a click on the button in this slot, counted 0 to 3 from the left.
     // Throws std::out_of_range for any other slot.
     void ChooseSlot(int slot);
+    // Shows book as the current one without a click, and so without BookChanged: for a book the
+    // window shows for a reason of its own, such as a search followed into it.
+    void ShowAsCurrent(GlobalModule::Book book);
 
 signals:
     // Raised by every click, also when the book stays the same.

@@ -5,6 +5,7 @@
 #include "TextCase.h"
 
 #include <QAbstractItemModelTester>
+#include <QHash>
 #include <QTest>
 
 using GlobalModule::Book;
@@ -52,6 +53,10 @@ private slots:
     void keyWordIsFoundWhereverItLies();
     void brokenParentLinksNeitherHangNorShow();
     void aVeryDeepBookNeitherOverflowsNorStalls();
+    void wholeBookIsMadeOnceAndKept();
+    void countsTheOtherBooks();
+    void spellingOffers_data();
+    void spellingOffers();
 };
 
 void TestBookTree::loadBookShowsTheWholeBookInOrder()
@@ -351,6 +356,88 @@ void TestBookTree::aVeryDeepBookNeitherOverflowsNorStalls()
     QCOMPARE(levels(model), depth);
     model.SetTree(repository->LoadBook(Book::Arzneimittel));
     QCOMPARE(levels(model), depth);
+}
+
+void TestBookTree::wholeBookIsMadeOnceAndKept()
+{
+    const auto repository = RepositoryWith(Chapters);
+    const auto whole = repository->LoadBook(Book::Arzneimittel);
+    QCOMPARE(repository->LoadBook(Book::Arzneimittel), whole);
+    BookTreeModel model;
+    model.SetTree(whole);
+    QCOMPARE(BookFixture::Render(model),
+             QStringLiteral("Milz(Bai Zhu Fu Ling) Leber(Bai Shao Chai Hu(Cu Chai Hu))"));
+    const auto none = repository->LoadBook(static_cast<Book>(9));
+    QVERIFY(none != nullptr);
+    QVERIFY(none->nodes.empty());
+}
+
+namespace {
+
+// Chapters in Arzneimittel, and two more books.
+std::unique_ptr<BookRepository> FourBooks()
+{
+    const QHash<QString, QByteArray> files{
+        {"Arzneimittel.json", BookFixture::IndexJson(Chapters)},
+        {"Rezepturen.json", BookFixture::IndexJson({{5, -1, 1, "Xiao Yao San", "Leber Qi"},
+                                                    {6, 5, 2, "Variante", "Leber Blut"},
+                                                    {7, -1, 3, "Si Wu Tang", "Blut"}})},
+        {"Akupunktur.json", "[]"},
+        {"Fertigarzneien.json", BookFixture::IndexJson({{8, -1, 1, "Pille", "Leberpille"}})}};
+    return std::make_unique<BookRepository>(
+        [files](QStringView name) { return files.value(name.toString()); });
+}
+
+} // namespace
+
+// Matches only, not their ancestors; the shown book is not counted.
+void TestBookTree::countsTheOtherBooks()
+{
+    const auto repository = FourBooks();
+    const auto counts =
+        repository->CountMatchingElsewhere(Book::Arzneimittel, QStringLiteral("leber"), {});
+    QVERIFY(counts.has_value());
+    // In the order of the toolbar: Arzneimittel, Rezepturen, Fertigarzneien, Akupunktur.
+    QCOMPARE(*counts, (BookRepository::Counts{0, 2, 1, 0}));
+    QCOMPARE(repository->CountMatchingElsewhere(Book::Rezepturen, QStringLiteral("leber"), {}),
+             std::optional(BookRepository::Counts{4, 0, 1, 0}));
+
+    std::stop_source stop;
+    stop.request_stop();
+    QVERIFY(!repository->CountMatchingElsewhere(Book::Arzneimittel, QStringLiteral("leber"),
+                                                stop.get_token()));
+
+    // A count is kept as the book's latest search; the search typed on from it is still exact.
+    BookTreeModel model;
+    model.SetTree(repository->LoadFilteredBook(Book::Rezepturen, QStringLiteral("leber blut")));
+    QCOMPARE(BookFixture::Render(model), QStringLiteral("Xiao Yao San(Variante)"));
+}
+
+void TestBookTree::spellingOffers_data()
+{
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<QStringList>("offers");
+
+    QTest::newRow("a letter changed, five letters") << "Lebor" << QStringList{"leber 4"};
+    QTest::newRow("respelled, but then the words find nothing together")
+        << "chai kapiteI milz" << QStringList{};
+    QTest::newRow("a word that finds something kept as typed")
+        << "Kapitle Milz" << QStringList{"kapitel Milz 1"};
+    QTest::newRow("the search texts' words split at hyphens")
+        << "Mangle" << QStringList{"mangel 1"};
+    QTest::newRow("found as typed: nothing to offer") << "leber" << QStringList{};
+    QTest::newRow("four letters: no neighbours") << "mulz" << QStringList{};
+}
+
+void TestBookTree::spellingOffers()
+{
+    QFETCH(QString, searchText);
+    const auto repository = RepositoryWith(Chapters);
+    QStringList offers;
+    for (const SearchOffer &offer : repository->SpellingOffers(Book::Arzneimittel, searchText)) {
+        offers << QStringLiteral("%1 %2").arg(offer.searchText).arg(offer.entries);
+    }
+    QTEST(offers, "offers");
 }
 
 QTEST_GUILESS_MAIN(TestBookTree)

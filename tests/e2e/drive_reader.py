@@ -22,8 +22,9 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
-from reader_under_xvfb import (BAND_HEIGHT, BOOKS, BROKEN_LINK, HELD_KEY_PRESSES,  # noqa: E402
-                               LINK_FORMS, PAGE_LEFT, Failure, Reader, listing, wait_for)
+from reader_under_xvfb import (BAND_HEIGHT, BOOKS, BROKEN_LINK, COUNTS_LEFT,  # noqa: E402
+                               HELD_KEY_PRESSES, LINK_FORMS, PAGE_LEFT, Failure, Reader, listing,
+                               wait_for)
 
 
 def drive(reader, screenshot):
@@ -192,6 +193,40 @@ def drive(reader, screenshot):
         subprocess.run(["import", "-window", "root", "-crop", f"1100x700+{left}+{top}",
                         screenshot], env=reader.env, check=True)
 
+    step("'danggui' finds nothing in the names; the empty tree offers the book's spelling")
+    reader.keys("ctrl+1", "ctrl+l")
+    reader.type("danggui")
+    reader.keys("Return")
+    offer = wait_for("the offer of 'dang gui'", lambda: reader.offer(
+        lambda name: name.startswith("Meinten Sie") and "dang gui" in name.lower()), 10)
+    step(f"the down arrow reaches the offer {offer!r}, Return takes it: the Dang Gui entries")
+    reader.keys("Down", "Return")
+    wait_for("the field to hold 'dang gui'", lambda: reader.search_text().lower() == "dang gui",
+             10)
+    reader.tree_row(0)
+    reader.shows(1003)
+    reader.tree_row(1)
+    reader.shows(1004)
+
+    step("'moxibustion', named only in Akupunktur: the band counts it there, a click follows")
+    reader.keys("ctrl+l")
+    reader.type("moxibustion")
+    reader.keys("Return")
+    wait_for("the empty tree's offer of Akupunktur",
+             lambda: reader.offer(lambda name: name == "In Akupunktur: 1 Eintrag"), 10)
+    counts = wait_for("the other books' counts", reader.counts, 10)
+    if counts != "Akupunktur: 1 Eintrag":
+        raise Failure(f"the band counts {counts!r}")
+    reader.click(COUNTS_LEFT + 30, 31)
+    reader.tree_row(0)
+    reader.shows(4003)
+    selected = [tab.get_name() for book in BOOKS
+                if (tab := reader.find_accessible(book, "page tab")).get_state_set().contains(
+                    Atspi.StateType.SELECTED)]
+    if selected != ["Akupunktur"] or reader.search_text() != "moxibustion":
+        raise Failure(f"after the count: tabs {selected}, field {reader.search_text()!r}")
+    reader.keys("ctrl+1")
+
     step("Ctrl+Shift+F, a search: only the entry whose page holds the word, highlighted there")
     reader.keys("ctrl+1", "ctrl+shift+f", "ctrl+l")
     reader.type("ingwer")
@@ -206,6 +241,15 @@ def drive(reader, screenshot):
     reader.tree_row(0)
     reader.shows(1002)
     reader.shows_status("1 von 2")
+    step("'suessholz', typed without ß, finds Gan Cao's page, and the bar highlights 'Süßholz'")
+    reader.keys("ctrl+l")
+    reader.type("suessholz")
+    reader.keys("Return")
+    reader.tree_row(0)
+    reader.shows(1005)
+    reader.shows_status("1 von 1")
+    wait_for("the find bar to look for 'Süßholz'", lambda: reader.field_text("Suchtext") == "Süßholz",
+             10)
     step("Ctrl+Shift+F again, the cursor in the search field: the name search is back, and "
          "'erstes' names the first entry")
     reader.keys("ctrl+shift+f")

@@ -21,6 +21,7 @@ from gi.repository import Atspi  # noqa: E402
 # Window geometry of the reader, in its client area (below the menu bar).
 BAND_HEIGHT = 63
 TOOLBAR_LEFT = 680
+COUNTS_LEFT = 319
 TREE_ROW_HEIGHT = 18
 PAGE_LEFT = 338
 # Assumed height of the menu bar; every target below is at least 9 pixels tall either side.
@@ -68,6 +69,16 @@ BROKEN_LINK = "docid://abc"
 HELD_KEY_PRESSES = 30
 MARKUP_ENTRIES = range(3003, 3003 + HELD_KEY_PRESSES + 5)
 BACK_LINK = "docid://1001_true"
+# After the first two entries, so that the rows above keep their places: entries that students
+# spell otherwise, and one word that only Akupunktur names.
+EXTRA_ENTRIES = {
+    "Arzneimittel": [(1003, "Dang Gui", "Dang Gui; Angelica sinensis"),
+                     (1004, "Dang Gui Wei", "Dang Gui Wei; Angelica-Wurzelspitzen"),
+                     (1005, "Gan Cao", "Gan Cao; Radix Glycyrrhizae")],
+    "Akupunktur": [(4003, "Moxibustion", "Moxibustion; Moxa")],
+}
+# Words of those entries' pages that only the page-text search finds.
+EXTRA_WORDS = {1005: "Gan Cao, das Süßholz, harmonisiert die Rezeptur."}
 
 
 def markup_page(docid):
@@ -92,10 +103,13 @@ def write_archive(path):
             if book == "Fertigarzneien":
                 entries += [entry(docid, f"Eintrag {docid}", docid, "eintrag")
                             for docid in MARKUP_ENTRIES]
+            for order, (docid, name, index) in enumerate(EXTRA_ENTRIES.get(book, []), start=3):
+                entries.append(entry(docid, name, order, index))
+                archive.writestr(f"{docid}_de.html", page(docid, words=EXTRA_WORDS.get(docid, "")))
             archive.writestr(f"{book}.json", json.dumps(entries))
             for docid in (first, first + 1):
                 if docid not in (1001, 1002, 2002):
-                    archive.writestr(f"{docid}_de.html", page(docid))
+                    archive.writestr(f"{docid}_de.html", page(docid, words=EXTRA_WORDS.get(docid, "")))
         for docid in MARKUP_ENTRIES:
             archive.writestr(f"{docid}_de.html", markup_page(docid))
         # Words that only the page-text search finds, joined across an inline tag, and pinyin
@@ -305,9 +319,30 @@ class Reader:
         return wait_for(f"the find bar saying {expected!r}",
                         lambda: self.find_status() == expected, 10)
 
-    def search_text(self):
-        field = self.find_accessible("Suche")
+    def offer(self, matches):
+        """The name of the empty tree's first offer whose name matches, or None."""
+        panel = self.find_accessible("Suchvorschläge")
+        if panel is None or not panel.get_state_set().contains(Atspi.StateType.SHOWING):
+            return None
+        for index in range(panel.get_child_count()):
+            child = panel.get_child_at_index(index)
+            if child.get_role_name() == "push button" and matches(child.get_name()):
+                return child.get_name()
+        return None
+
+    def counts(self):
+        """What the band says of the other books, as assistive technology reads it."""
+        counts = self.find_accessible("In anderen Büchern")
+        if counts is None or not counts.get_state_set().contains(Atspi.StateType.SHOWING):
+            return None
+        return counts.get_description()
+
+    def field_text(self, name):
+        field = self.find_accessible(name)
         return Atspi.Text.get_text(field, 0, Atspi.Text.get_character_count(field))
+
+    def search_text(self):
+        return self.field_text("Suche")
 
     def close(self):
         if self.process.poll() is None:

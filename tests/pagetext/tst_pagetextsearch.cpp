@@ -17,9 +17,11 @@
 #include <atomic>
 #include <future>
 #include <latch>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace {
@@ -269,6 +271,7 @@ private slots:
     void matchesTheLiteralSearchOnRandomPages();
     void textAndIndexEachMatchTheLiteralSearch();
     void theBookSearchedIsReadFirst();
+    void wordsComeWithTheirPageCounts();
 };
 
 void TestPageTextSearch::findsEntriesByTheirPageText_data()
@@ -632,6 +635,42 @@ void TestPageTextSearch::theBookSearchedIsReadFirst()
     QCOMPARE(second.get(), std::optional(std::vector<std::size_t>{0, 1}));
     QCOMPARE(search.MatchingIn(0, PageQuery(u"leber"), {}),
              std::optional(std::vector<std::size_t>{0}));
+}
+
+// Each distinct word once, with the pages whose text, in the forgiving form, holds it as a
+// whole word.
+void TestPageTextSearch::wordsComeWithTheirPageCounts()
+{
+    PageTextSearch search(Pages().Books().size(), NamesOf(Pages().Books()), Pages().Reader(),
+                          Shuffled);
+    QVERIFY(!search.ForEachWordIn(0, [](std::string_view, std::size_t) {}));
+    std::promise<void> ready;
+    search.Prepare(0, [&ready] { ready.set_value(); });
+    QCOMPARE(ready.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    PageText text;
+    for (std::size_t book = 0; book < Pages().books.size(); ++book) {
+        std::map<std::string, std::size_t> literal;
+        for (const QentoItem &entry : Pages().books[book]) {
+            std::set<std::string> words;
+            // The words as the index keeps them: in the forgiving form.
+            const std::string lowered = ForgivingForm::OfFolded(
+                text.Lowered(Pages().pages.value(BookLibrary::PageName(entry.Docid))));
+            for (const QString &word :
+                 QString::fromStdString(lowered).split(u' ', Qt::SkipEmptyParts)) {
+                words.insert(word.toStdString());
+            }
+            for (const std::string &word : words) {
+                ++literal[word];
+            }
+        }
+        std::map<std::string, std::size_t> indexed;
+        bool once = true;
+        QVERIFY(search.ForEachWordIn(book, [&](std::string_view word, std::size_t pages) {
+            once = indexed.emplace(std::string(word), pages).second && once;
+        }));
+        QVERIFY(once);
+        QCOMPARE(indexed, literal);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPageTextSearch)
