@@ -248,8 +248,8 @@ def drive(reader, screenshot):
     reader.tree_row(0)
     reader.shows(1005)
     reader.shows_status("1 von 1")
-    wait_for("the find bar to look for 'Süßholz'", lambda: reader.field_text("Suchtext") == "Süßholz",
-             10)
+    wait_for("the find bar to look for 'Süßholz'",
+             lambda: reader.field_text("Suchtext") == "Süßholz", 10)
     step("Ctrl+Shift+F again, the cursor in the search field: the name search is back, and "
          "'erstes' names the first entry")
     reader.keys("ctrl+shift+f")

@@ -109,7 +109,8 @@ def write_archive(path):
             archive.writestr(f"{book}.json", json.dumps(entries))
             for docid in (first, first + 1):
                 if docid not in (1001, 1002, 2002):
-                    archive.writestr(f"{docid}_de.html", page(docid, words=EXTRA_WORDS.get(docid, "")))
+                    archive.writestr(f"{docid}_de.html",
+                                     page(docid, words=EXTRA_WORDS.get(docid, "")))
         for docid in MARKUP_ENTRIES:
             archive.writestr(f"{docid}_de.html", markup_page(docid))
         # Words that only the page-text search finds, joined across an inline tag, and pinyin
