@@ -51,12 +51,17 @@ public:
     // Opens the find bar with text and highlights its matches in the shown page.
     void FindInPage(const QString &text);
 
+    // Where the window opens on a screen with this available area: its controls' area at
+    // 1100 x 700 below a menu bar of this height, no larger than the area, centred on it.
+    static QRect OpeningGeometry(const QRect &available, int menuBarHeight);
+
 protected:
-    // Keeps the toolbar at the band's right end.
+    // Starts the page view after the tree's first paint.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateControls();
+    void StartPageView();
     void LayOutControls();
     void Open();
     void WindowSplitter1_Open();
@@ -75,6 +80,9 @@ private:
 
     BookLibrary &library;
     MainMenuBar *menus = nullptr;
+    // Holds the page view in the splitter; blank until the view is there.
+    QWidget *pageArea = nullptr;
+    // None until the engine has started, after the first paint.
     HtmlView *PageView = nullptr;
     FilledRectangle *Rectangle1 = nullptr;
     SearchField *SearchControl1 = nullptr;

@@ -94,12 +94,17 @@ HtmlView::HtmlView(QWidget *parent)
     profile->scripts()->insert(LiveDocumentScript());
     connect(switcher, &PageSwitcher::PageShown, this, &HtmlView::PageShown);
     setPage(entryPage);
-    // The engine draws into a QQuickWidget of its own, added only once the first page shows.
-    // Where that widget renders through OpenGL, it switches its window to an OpenGL surface,
-    // and a window that exists by then is destroyed and created anew: a blank window first,
-    // then another. A hidden one of the same kind from the start has the window created once,
-    // in its final form, whatever the graphics at hand.
-    (new QQuickWidget(this))->hide();
+    PrepareWindow(*this);
+}
+
+// The engine draws into a QQuickWidget of its own, added only once the first page shows. Where
+// that widget renders through OpenGL, it switches its window to an OpenGL surface, and a window
+// that exists by then is destroyed and created anew: a blank window first, then another. A
+// hidden one of the same kind from the start has the window created once, in its final form,
+// whatever the graphics at hand.
+void HtmlView::PrepareWindow(QWidget &inWindow)
+{
+    (new QQuickWidget(&inWindow))->hide();
 }
 
 // The page must go before its profile, which is a child of the view and would otherwise be

@@ -26,6 +26,8 @@ public:
     // What the view needs before the application object exists: its URL schemes, OpenGL
     // contexts shared with the widgets, and no shader cache on disk.
     static void PrepareApplication();
+    // Lets the window of inWindow take a view later without being created anew.
+    static void PrepareWindow(QWidget &inWindow);
 
     // Shows html (UTF-8) from memory through the program's scheme, whatever its size. Handed
     // over as data URLs (setContent), every distinct page left about one encoded copy behind in
