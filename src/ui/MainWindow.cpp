@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <stdexcept>
+#include <utility>
 
 using GlobalModule::Book;
 
@@ -85,15 +86,14 @@ void MainWindow::CreateControls()
     auto *client = new QWidget(this);
     setCentralWidget(client);
 
-    // Blank as the view is until the first selection, and where the view goes once the engine
-    // has started.
-    pageArea = new QWidget(client);
-    pageArea->setAutoFillBackground(true);
-    QPalette pagePalette = pageArea->palette();
+    // Blank as the view is until the first selection; the view takes its place once the
+    // engine has started.
+    pagePlaceholder = new QWidget(client);
+    pagePlaceholder->setAutoFillBackground(true);
+    QPalette pagePalette = pagePlaceholder->palette();
     pagePalette.setColor(QPalette::Window, Qt::white);
-    pageArea->setPalette(pagePalette);
-    (new QVBoxLayout(pageArea))->setContentsMargins(0, 0, 0, 0);
-    HtmlView::PrepareWindow(*pageArea);
+    pagePlaceholder->setPalette(pagePalette);
+    HtmlView::PrepareWindow(*pagePlaceholder);
     RegisterPageViewHandlers();
 
     Rectangle1 = new FilledRectangle(bandColor, client);
@@ -159,11 +159,13 @@ void MainWindow::StartPageView()
         return;
     }
     auto *client = centralWidget();
-    PageView = new HtmlView(pageArea);
+    PageView = new HtmlView(client);
     PageView->setObjectName(QStringLiteral("PageView"));
     PageView->setAccessibleName(QStringLiteral("Seite"));
     PageView->SetCancelLoad([this](const QString &url) { return PageView_CancelLoad(url); });
-    pageArea->layout()->addWidget(PageView);
+    SetPagePane(*PageView);
+    // Only now: its picture of the window's kind kept the window from being created anew.
+    delete std::exchange(pagePlaceholder, nullptr);
     findBar = new FindBar(*PageView, *client);
     pageZoom = new PageZoom(*PageView);
     pagePrinter = new PagePrinter(*PageView);
@@ -221,16 +223,26 @@ void MainWindow::LoadBook()
 void MainWindow::WindowSplitter1_Open()
 {
     WindowSplitter1->addWidget(TreeView1);
-    WindowSplitter1->addWidget(pageArea);
     WindowSplitter1->setHandleWidth(splitterHandleWidth);
     WindowSplitter1->setChildrenCollapsible(false);
     TreeView1->setMinimumWidth(minimumPaneWidth);
-    pageArea->setMinimumWidth(minimumPaneWidth);
-    // Only the page view takes up a change of the window's width.
     WindowSplitter1->setStretchFactor(0, 0);
-    WindowSplitter1->setStretchFactor(1, 1);
+    SetPagePane(*pagePlaceholder);
     const int pageWidth = initialSize.width() - treeWidth - splitterHandleWidth;
     WindowSplitter1->setSizes({treeWidth, pageWidth});
+}
+
+// The splitter's right side: the placeholder, then the view in its place, size and state.
+void MainWindow::SetPagePane(QWidget &pane)
+{
+    pane.setMinimumWidth(minimumPaneWidth);
+    if (WindowSplitter1->count() < 2) {
+        WindowSplitter1->addWidget(&pane);
+    } else {
+        WindowSplitter1->replaceWidget(1, &pane);
+    }
+    // Only the page view takes up a change of the window's width.
+    WindowSplitter1->setStretchFactor(1, 1);
 }
 
 void MainWindow::SearchControl1_Search()

@@ -65,6 +65,7 @@ private:
     void LayOutControls();
     void Open();
     void WindowSplitter1_Open();
+    void SetPagePane(QWidget &pane);
     void SearchControl1_Search();
     void TreeView1_SelectionChanged();
     void TreeView1_Reselected(const QModelIndex &index);
@@ -80,8 +81,8 @@ private:
 
     BookLibrary &library;
     MainMenuBar *menus = nullptr;
-    // Holds the page view in the splitter; blank until the view is there.
-    QWidget *pageArea = nullptr;
+    // Blank in the page view's place until the view is there.
+    QWidget *pagePlaceholder = nullptr;
     // None until the engine has started, after the first paint.
     HtmlView *PageView = nullptr;
     FilledRectangle *Rectangle1 = nullptr;
