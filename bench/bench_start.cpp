@@ -8,6 +8,7 @@
 #include "HtmlView.h"
 #include "MainMenuBar.h"
 #include "MainWindow.h"
+#include "ProcessMemory.h"
 #include "QentoToolbar.h"
 #include "SearchField.h"
 #include "TreeRowDelegate.h"
@@ -97,20 +98,9 @@ void Close(QMainWindow &window)
     window.close();
 }
 
-// A line of the process's status file, such as "VmRSS", in kilobytes.
 qint64 StatusKb(const char *field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QByteArray key = QByteArray(field) + ':';
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith(key)) {
-            return line.mid(key.size()).trimmed().split(' ').constFirst().toLongLong();
-        }
-    }
-    return 0;
+    return ProcessMemory::StatusKb(QStringLiteral("self"), field);
 }
 
 void Report(const char *what, qint64 value)
@@ -125,7 +115,9 @@ bool Preparing(App &app)
 }
 
 // Half a second after the first paint, once the page-text search is prepared (its peak so
-// far included), and after 20 pages shown, as a reader switches them, a few seconds later.
+// far included), and after 20 pages shown, as a reader switches them, a few seconds later;
+// then also the proportional set size of this process and of all of them, the engine's
+// processes included.
 void MeasureMemoryOf(App &app, QMainWindow &window)
 {
     QTimer::singleShot(500, &window, [&app, &window] {
@@ -146,13 +138,21 @@ void MeasureMemoryOf(App &app, QMainWindow &window)
             for (std::size_t entry = 0; entry < std::min<std::size_t>(20, entries.size());
                  ++entry) {
                 QEventLoop loop;
-                QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+                // A page taking the shown one's place in its document loads nothing new.
+                QObject::connect(&view, &HtmlView::PageShown, &loop, &QEventLoop::quit);
                 QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
                 app.Window()->LoadPage(entries[entry].Docid);
                 loop.exec();
             }
             QTimer::singleShot(3000, &window, [&window] {
                 Report("pages_kb", StatusKb("VmRSS"));
+                const qint64 main = ProcessMemory::ProportionalKb(QStringLiteral("self"));
+                qint64 all = main;
+                for (const QString &pid : ProcessMemory::Descendants()) {
+                    all += ProcessMemory::ProportionalKb(pid);
+                }
+                Report("pages_pss_main_kb", main);
+                Report("pages_pss_all_kb", all);
                 Close(window);
             });
         });
@@ -426,12 +426,14 @@ void MeasureExitWhileSearching(benchmark::State &state)
     SampleThenGeneratedRuns(state, CloseWhileSearching, {"close_to_exit_ms", "preparing"});
 }
 
-// The resident memory of the program's own process (the engine's processes apart).
+// The resident memory of the program's own process (the engine's processes apart), and the
+// proportional set sizes after 20 pages.
 void MeasureStartMemory(benchmark::State &state)
 {
     SampleThenGeneratedRuns(state, MeasureMemory,
                             {"tree_MiB", "prepared_MiB", "peak_MiB", "peak_over_prepared_MB",
-                             "pages_MiB", "prepared_ms", "close_to_exit_ms"});
+                             "pages_MiB", "pages_pss_main_MiB", "pages_pss_all_MiB", "prepared_ms",
+                             "close_to_exit_ms"});
 }
 
 } // namespace

@@ -93,7 +93,6 @@ void MainWindow::CreateControls()
     QPalette pagePalette = pagePlaceholder->palette();
     pagePalette.setColor(QPalette::Window, Qt::white);
     pagePlaceholder->setPalette(pagePalette);
-    HtmlView::PrepareWindow(*pagePlaceholder);
     RegisterPageViewHandlers();
 
     Rectangle1 = new FilledRectangle(bandColor, client);
@@ -164,7 +163,6 @@ void MainWindow::StartPageView()
     PageView->setAccessibleName(QStringLiteral("Seite"));
     PageView->SetCancelLoad([this](const QString &url) { return PageView_CancelLoad(url); });
     SetPagePane(*PageView);
-    // Only now: its picture of the window's kind kept the window from being created anew.
     delete std::exchange(pagePlaceholder, nullptr);
     findBar = new FindBar(*PageView, *client);
     pageZoom = new PageZoom(*PageView);

@@ -24,10 +24,9 @@ public:
     HtmlView &operator=(HtmlView &&) = delete;
 
     // What the view needs before the application object exists: its URL schemes, OpenGL
-    // contexts shared with the widgets, and no shader cache on disk.
+    // contexts shared with the widgets, no shader cache on disk, and Qt Quick's software scene
+    // graph for the engine's frames.
     static void PrepareApplication();
-    // Lets the window of inWindow take a view later without being created anew.
-    static void PrepareWindow(QWidget &inWindow);
 
     // Shows html (UTF-8) from memory through the program's scheme, whatever its size. Handed
     // over as data URLs (setContent), every distinct page left about one encoded copy behind in
