@@ -377,7 +377,9 @@ void SampleThenGeneratedRuns(benchmark::State &state, const char *mode,
             for (const auto &[prefix, run] :
                  {std::pair{"sample_", &*fromSample}, std::pair{"generated_", &*fromGenerated}}) {
                 for (const auto &[name, value] : FiguresOf(*run)) {
-                    values[kind + prefix + name].push_back(value);
+                    std::string counter = kind;
+                    counter.append(prefix).append(name);
+                    values[counter].push_back(value);
                 }
             }
             if (kind.empty()) {

@@ -30,6 +30,8 @@ constexpr int slotHeight = 60;
 constexpr int narrowestSlot = 36;
 // Where a slot is narrower, a caption cut to fewer letters than these is left out.
 constexpr int fewestCaptionLetters = 3;
+// Between a cut caption and its slot's edges.
+constexpr int captionPadding = 2;
 // Corner arcs of 10 x 10 points.
 constexpr qreal cornerRadius = 5;
 constexpr int pictureTop = 5;
@@ -131,11 +133,12 @@ void QentoToolbar::FillSlot(QPainter &painter, std::size_t slot, const QColor &c
 // Where the slots have their full width, the captions show whole, as they always did.
 QString QentoToolbar::ShownCaption(std::size_t slot) const
 {
-    const QString caption = BookText(Slots.at(slot).caption);
+    QString caption = BookText(Slots.at(slot).caption);
     if (SlotWidth() >= slotWidth) {
         return caption;
     }
-    const QString elided = fontMetrics().elidedText(caption, Qt::ElideRight, SlotWidth() - 4);
+    const QString elided =
+        fontMetrics().elidedText(caption, Qt::ElideRight, SlotWidth() - 2 * captionPadding);
     return elided.size() > fewestCaptionLetters ? elided : QString();
 }
 
@@ -240,10 +243,10 @@ void QentoToolbar::mouseReleaseEvent(QMouseEvent *event)
 // A caption that the slot shows cut short, or not at all, shows whole over its slot.
 bool QentoToolbar::event(QEvent *event)
 {
-    if (event->type() != QEvent::ToolTip) {
+    const auto *help = dynamic_cast<const QHelpEvent *>(event);
+    if (event->type() != QEvent::ToolTip || help == nullptr) {
         return QWidget::event(event);
     }
-    const auto *help = static_cast<QHelpEvent *>(event);
     const std::size_t slot = PointerSlot(help->pos().x(), SlotWidth());
     const QString caption = BookText(Slots.at(slot).caption);
     if (ShownCaption(slot) == caption) {

@@ -498,7 +498,7 @@ void TestMainWindow::narrowWindowOverlapsNothing_data()
 {
     QTest::addColumn<int>("width");
     for (const int width : {1100, 900, 683, 500, 320}) {
-        QTest::addRow("%d wide", width) << width;
+        QTest::newRow(qPrintable(QStringLiteral("%1 wide").arg(width))) << width;
     }
 }
 
