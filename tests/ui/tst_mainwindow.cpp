@@ -514,6 +514,10 @@ void TestMainWindow::narrowWindowOverlapsNothing()
     window.Menus().Edit().findInPage->trigger();
     QCoreApplication::processEvents();
 
+    // Where the band has room for it, the busy bar keeps its place right of the search field.
+    if (width >= 799) {
+        QCOMPARE(InWindow(Find<QWidget>(window, "SearchBusy")), QRect(319, 25, 60, 12));
+    }
     auto &field = Find<SearchField>(window, "SearchControl1");
     const auto &view = Find<QWebEngineView>(window, "PageView");
     const auto &findBar = Find<QWidget>(window, "FindBar");
