@@ -2,12 +2,10 @@
 #include "BookLibrary.h"
 #include "HtmlView.h"
 #include "MainWindow.h"
+#include "ProcessMemory.h"
 #include "ReaderView.h"
 
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -17,7 +15,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 // Pages opened and closed one after another in one process, to see that memory levels off:
 // every other page comes from MainWindow::LoadPage, the rest from clicking an entry link in the
@@ -27,49 +24,16 @@
 //   build/default/bench/generated/bench_memory --pages=10000
 namespace {
 
-// Resident kilobytes of a process, from its status file; 0 when it is gone.
 qint64 ResidentKb(const QString &pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
-        }
-    }
-    return 0;
+    return ProcessMemory::StatusKb(pid, "VmRSS");
 }
 
-// The resident kilobytes of all our descendants: the engine's zygote starts the renderers, so
-// they are grandchildren.
 qint64 DescendantsResidentKb()
 {
-    QHash<QString, QString> parents;
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        // The name in parentheses may hold blanks; the parent's id is the second field after.
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1) {
-            parents.insert(pid, QString::fromLatin1(fields.at(1)));
-        }
-    }
-    const QString self = QString::number(getpid());
     qint64 total = 0;
-    for (auto process = parents.cbegin(); process != parents.cend(); ++process) {
-        QString ancestor = process.value();
-        // Bounded, in case the table changed while it was read.
-        for (int step = 0; step < 64 && ancestor != self && parents.contains(ancestor); ++step) {
-            ancestor = parents.value(ancestor);
-        }
-        if (ancestor == self) {
-            total += ResidentKb(process.key());
-        }
+    for (const QString &pid : ProcessMemory::Descendants()) {
+        total += ResidentKb(pid);
     }
     return total;
 }

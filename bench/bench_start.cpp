@@ -1,11 +1,20 @@
 #include "App.h"
+#include "BandLayout.h"
 #include "BenchArchive.h"
 #include "BookLibrary.h"
 #include "BookTable.h"
+#include "BookTreeModel.h"
+#include "FilledRectangle.h"
 #include "HtmlView.h"
+#include "MainMenuBar.h"
 #include "MainWindow.h"
+#include "ProcessMemory.h"
+#include "QentoToolbar.h"
+#include "SearchField.h"
+#include "TreeRowDelegate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,9 +22,15 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
+#include <QScreen>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -26,7 +41,9 @@
 
 // Time from starting the program until its window is first painted, and from closing that
 // window until the process has ended, right at the first paint, while the page-text search is
-// prepared and while a search of it runs; and the memory the program holds. Every measurement
+// prepared and while a search of it runs; and the memory the program holds. Beside the first
+// paint, the floor: a window of the same controls and the same tree without any engine, which
+// is as fast as the program's window can paint. Every measurement
 // starts a new process: this executable again, in child mode, copied into a folder of its own
 // next to the archive to read, since the program looks for "qento.zip" beside itself. Sample and
 // generated archive take turns, so that a busy machine weighs on both alike.
@@ -37,6 +54,7 @@ constexpr const char *CloseAtOnce = "--start-child";
 constexpr const char *CloseWhilePreparing = "--close-while-preparing";
 constexpr const char *CloseWhileSearching = "--close-while-searching";
 constexpr const char *MeasureMemory = "--measure-memory";
+constexpr const char *FloorAtOnce = "--floor-child";
 
 qint64 Now()
 {
@@ -80,20 +98,9 @@ void Close(QMainWindow &window)
     window.close();
 }
 
-// A line of the process's status file, such as "VmRSS", in kilobytes.
 qint64 StatusKb(const char *field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QByteArray key = QByteArray(field) + ':';
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith(key)) {
-            return line.mid(key.size()).trimmed().split(' ').constFirst().toLongLong();
-        }
-    }
-    return 0;
+    return ProcessMemory::StatusKb(QStringLiteral("self"), field);
 }
 
 void Report(const char *what, qint64 value)
@@ -108,7 +115,9 @@ bool Preparing(App &app)
 }
 
 // Half a second after the first paint, once the page-text search is prepared (its peak so
-// far included), and after 20 pages shown, as a reader switches them, a few seconds later.
+// far included), and after 20 pages shown, as a reader switches them, a few seconds later;
+// then also the proportional set size of this process and of all of them, the engine's
+// processes included.
 void MeasureMemoryOf(App &app, QMainWindow &window)
 {
     QTimer::singleShot(500, &window, [&app, &window] {
@@ -129,13 +138,21 @@ void MeasureMemoryOf(App &app, QMainWindow &window)
             for (std::size_t entry = 0; entry < std::min<std::size_t>(20, entries.size());
                  ++entry) {
                 QEventLoop loop;
-                QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+                // A page taking the shown one's place in its document loads nothing new.
+                QObject::connect(&view, &HtmlView::PageShown, &loop, &QEventLoop::quit);
                 QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
                 app.Window()->LoadPage(entries[entry].Docid);
                 loop.exec();
             }
             QTimer::singleShot(3000, &window, [&window] {
                 Report("pages_kb", StatusKb("VmRSS"));
+                const qint64 main = ProcessMemory::ProportionalKb(QStringLiteral("self"));
+                qint64 all = main;
+                for (const QString &pid : ProcessMemory::Descendants()) {
+                    all += ProcessMemory::ProportionalKb(pid);
+                }
+                Report("pages_pss_main_kb", main);
+                Report("pages_pss_all_kb", all);
                 Close(window);
             });
         });
@@ -175,6 +192,59 @@ void SearchPageText(QMainWindow &window)
     app.installEventFilter(&reporter);
     // As the program's main ends.
     app.Run();
+}
+
+// The floor's window: the program's menu bar, band, search field, toolbar, splitter and tree,
+// laid out alike and filled with the same book, and a blank pane where the page view would be.
+class FloorWindow : public QMainWindow
+{
+public:
+    explicit FloorWindow(BookLibrary &library)
+    {
+        setMenuBar(new MainMenuBar(this));
+        auto *client = new QWidget(this);
+        setCentralWidget(client);
+        auto *band = new FilledRectangle(QColor(0xFF, 0x80, 0x00), client);
+        band->setFixedHeight(BandLayout::Height);
+        new BandLayout(*band, *new SearchField(band), *new QentoToolbar(band));
+        auto *splitter = new QSplitter(Qt::Horizontal, client);
+        auto *tree = new QTreeView(splitter);
+        tree->setHeaderHidden(true);
+        tree->setFrameShape(QFrame::NoFrame);
+        tree->setUniformRowHeights(true);
+        tree->setItemDelegate(new TreeRowDelegate(tree));
+        auto *model = new BookTreeModel(this);
+        tree->setModel(model);
+        connect(model, &QAbstractItemModel::modelReset, tree, &QTreeView::expandAll);
+        splitter->addWidget(new QWidget(splitter));
+        splitter->setHandleWidth(14);
+        splitter->setSizes({324, 762});
+        auto *layout = new QVBoxLayout(client);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(band);
+        layout->addWidget(splitter, 1);
+        setGeometry(MainWindow::OpeningGeometry(
+            QGuiApplication::primaryScreen()->availableGeometry(), menuBar()->sizeHint().height()));
+        connect(&library, &BookLibrary::BooksReady, this, [this, model, &library] {
+            model->SetTree(library.Books().LoadBook(BookTable::Books.front().book));
+            show();
+        });
+    }
+};
+
+[[noreturn]] void RunFloorChild(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    BookLibrary library(BookLibrary::ProgramArchivePath());
+    FloorWindow window(library);
+    library.LoadInBackground();
+    FirstPaintReporter reporter([](QMainWindow &painted) { Close(painted); });
+    application.installEventFilter(&reporter);
+    const int code = QApplication::exec();
+    library.StopWork();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 // A folder holding a copy of this executable and the archive it is to read.
@@ -217,7 +287,10 @@ struct ChildRun
 std::optional<ChildRun> RunOnce(const StartFolder &folder, const char *mode)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Qt's offscreen platform unless one is named, such as xcb on an X server.
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                        QStringLiteral("--no-sandbox"));
     QProcess child;
@@ -278,46 +351,69 @@ Figures FiguresOf(const ChildRun &run)
 
 // Runs the program in mode on the sample books, then on the generated archive, each iteration,
 // and sets the medians of the named figures as counters, "sample_" or "generated_" before each.
+// With a floor mode, the floor's window runs too in each turn, its counters named "floor_...".
 // The time per iteration is the generated archive's first paint.
 void SampleThenGeneratedRuns(benchmark::State &state, const char *mode,
-                             const std::vector<std::string> &names)
+                             const std::vector<std::string> &names, const char *floorMode = nullptr)
 {
     const SampleThenGenerated folders;
     if (!folders.IsReady()) {
         state.SkipWithError("could not prepare the start folders");
         return;
     }
+    std::vector<std::pair<const char *, std::string>> kinds{{mode, ""}};
+    if (floorMode != nullptr) {
+        kinds.emplace_back(floorMode, "floor_");
+    }
     std::map<std::string, std::vector<double>> values;
     for ([[maybe_unused]] auto _ : state) {
-        const auto fromSample = RunOnce(folders.sample, mode);
-        const auto fromGenerated = RunOnce(folders.generated, mode);
-        if (!fromSample || !fromGenerated) {
-            state.SkipWithError("a window was never painted or never closed");
-            return;
-        }
-        for (const auto &[prefix, run] :
-             {std::pair{"sample_", &*fromSample}, std::pair{"generated_", &*fromGenerated}}) {
-            for (const auto &[name, value] : FiguresOf(*run)) {
-                values[prefix + name].push_back(value);
+        for (const auto &[kindMode, kind] : kinds) {
+            const auto fromSample = RunOnce(folders.sample, kindMode);
+            const auto fromGenerated = RunOnce(folders.generated, kindMode);
+            if (!fromSample || !fromGenerated) {
+                state.SkipWithError("a window was never painted or never closed");
+                return;
+            }
+            for (const auto &[prefix, run] :
+                 {std::pair{"sample_", &*fromSample}, std::pair{"generated_", &*fromGenerated}}) {
+                for (const auto &[name, value] : FiguresOf(*run)) {
+                    std::string counter = kind;
+                    counter.append(prefix).append(name);
+                    values[counter].push_back(value);
+                }
+            }
+            if (kind.empty()) {
+                state.SetIterationTime(FiguresOf(*fromGenerated).at("first_paint_ms") / 1e3);
             }
         }
-        state.SetIterationTime(FiguresOf(*fromGenerated).at("first_paint_ms") / 1e3);
     }
-    for (const std::string &name : names) {
-        for (const char *prefix : {"sample_", "generated_"}) {
-            if (const auto found = values.find(prefix + name); found != values.end()) {
-                state.counters[prefix + name] = MedianMs(found->second);
+    for (const auto &kind : kinds) {
+        for (const std::string &name : names) {
+            for (const char *prefix : {"sample_", "generated_"}) {
+                const std::string counter = kind.second + prefix + name;
+                if (const auto found = values.find(counter); found != values.end()) {
+                    state.counters[counter] = MedianMs(found->second);
+                }
             }
         }
     }
 }
 
+// Beside the floor's window in each turn: "..._per_floor" is our first paint over the floor's.
 void MeasureStartAndExit(benchmark::State &state)
 {
-    SampleThenGeneratedRuns(state, CloseAtOnce, {"first_paint_ms", "close_to_exit_ms"});
+    SampleThenGeneratedRuns(state, CloseAtOnce, {"first_paint_ms", "close_to_exit_ms"},
+                            FloorAtOnce);
     if (state.counters.contains("sample_first_paint_ms")) {
         state.counters["first_paint_generated_per_sample"] =
             state.counters["generated_first_paint_ms"] / state.counters["sample_first_paint_ms"];
+    }
+    for (const char *archive : {"sample", "generated"}) {
+        const std::string ours = std::string(archive) + "_first_paint_ms";
+        if (state.counters.contains("floor_" + ours)) {
+            state.counters[std::string(archive) + "_first_paint_per_floor"] =
+                state.counters[ours] / state.counters["floor_" + ours];
+        }
     }
 }
 
@@ -332,12 +428,14 @@ void MeasureExitWhileSearching(benchmark::State &state)
     SampleThenGeneratedRuns(state, CloseWhileSearching, {"close_to_exit_ms", "preparing"});
 }
 
-// The resident memory of the program's own process (the engine's processes apart).
+// The resident memory of the program's own process (the engine's processes apart), and the
+// proportional set sizes after 20 pages.
 void MeasureStartMemory(benchmark::State &state)
 {
     SampleThenGeneratedRuns(state, MeasureMemory,
                             {"tree_MiB", "prepared_MiB", "peak_MiB", "peak_over_prepared_MB",
-                             "pages_MiB", "prepared_ms", "close_to_exit_ms"});
+                             "pages_MiB", "pages_pss_main_MiB", "pages_pss_all_MiB", "prepared_ms",
+                             "close_to_exit_ms"});
 }
 
 } // namespace
@@ -366,6 +464,9 @@ BENCHMARK(MeasureStartMemory)
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], FloorAtOnce) == 0) {
+        RunFloorChild(argc, argv);
+    }
     for (const char *mode :
          {CloseAtOnce, CloseWhilePreparing, CloseWhileSearching, MeasureMemory}) {
         if (argc > 1 && std::strcmp(argv[1], mode) == 0) {

@@ -66,13 +66,29 @@ BookLibrary &Library()
     return *library;
 }
 
+namespace {
+
+// Shows window and waits for its page view, which starts after the window's first paint.
+void ShowWithPageView(MainWindow &window)
+{
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (window.findChild<HtmlView *>(QStringLiteral("PageView")) == nullptr &&
+           !waited.hasExpired(30'000)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+} // namespace
+
 // The first call makes the window and shows it.
 MainWindow &Window()
 {
     auto &window = TheWindow();
     if (!window) {
         window = std::make_unique<MainWindow>(Library());
-        window->show();
+        ShowWithPageView(*window);
     }
     return *window;
 }
@@ -103,7 +119,7 @@ MainWindow &WindowWithoutUikit(const QList<qint64> &docids)
         archive.Close();
         reader->library = LoadedLibrary(path);
         reader->window = std::make_unique<MainWindow>(*reader->library);
-        reader->window->show();
+        ShowWithPageView(*reader->window);
     }
     return *reader->window;
 }

@@ -11,10 +11,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
+#include <algorithm>
 
 namespace {
 
 constexpr int fieldWidth = 200;
+// Still shows a word or two.
+constexpr int narrowestField = 80;
 constexpr int statusWidth = 100;
 constexpr int rightMargin = 18; // clear of the page's scroll bar
 // The longest the bar waits for the engine's answer before it paints what was typed.
@@ -222,9 +225,21 @@ void FindBar::ReleasePaint()
     setUpdatesEnabled(true);
 }
 
+// Where the view is narrower than the bar, the field narrows first, then the status, and the bar
+// keeps inside the view.
 void FindBar::PlaceInView()
 {
-    adjustSize();
+    field->setFixedWidth(fieldWidth);
+    status->setMinimumWidth(statusWidth);
+    const int room = std::max(0, view.width() - rightMargin);
+    int excess = sizeHint().width() - room;
+    if (excess > 0) {
+        const int fieldShrink = std::min(excess, fieldWidth - narrowestField);
+        field->setFixedWidth(fieldWidth - fieldShrink);
+        excess -= fieldShrink;
+        status->setMinimumWidth(std::max(0, statusWidth - excess));
+    }
+    resize(std::min(sizeHint().width(), room), sizeHint().height());
     const QPoint viewTopRight = view.mapTo(parentWidget(), QPoint(view.width(), 0));
     move(viewTopRight.x() - width() - rightMargin, viewTopRight.y());
 }

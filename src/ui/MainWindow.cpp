@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "BandLayout.h"
 #include "BookLibrary.h"
 #include "BookTable.h"
 #include "BookTreeModel.h"
@@ -34,26 +35,20 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <stdexcept>
+#include <utility>
 
 using GlobalModule::Book;
 
 namespace {
 
 constexpr QSize initialSize(1100, 700);
-constexpr int bandHeight = 63;
-constexpr QRect searchFieldGeometry(20, 20, 291, 22);
 // Right of the search field: shows while a search of the pages' text waits for them.
-constexpr QRect searchBusyGeometry(319, 25, 60, 12);
-// The toolbar's top and its distance from the band's right end.
-constexpr int toolbarTop = 2;
-constexpr int toolbarRightMargin = 20;
-// The other books' counts lie between the search field and the toolbar, on the field's line.
-constexpr int countsLeft = 319;
-constexpr int countsGap = 8;
+constexpr QSize searchBusySize(60, 12);
 constexpr int treeWidth = 324;
 constexpr int splitterHandleWidth = 14;
 constexpr int minimumPaneWidth = 35;
@@ -74,10 +69,8 @@ MainWindow::MainWindow(BookLibrary &books, QWidget *parent)
     // tree's window style is therefore set once the tree has its final parent.
     WindowSplitter1_Open();
     GiveCompositedStyle(*TreeView1);
-    // The controls' area below the menu bar has the initial size.
-    const QSize windowSize = initialSize + QSize(0, menuBar()->sizeHint().height());
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, windowSize,
-                                    QGuiApplication::primaryScreen()->availableGeometry()));
+    setGeometry(OpeningGeometry(QGuiApplication::primaryScreen()->availableGeometry(),
+                                menuBar()->sizeHint().height()));
     if (library.IsReady()) {
         Open();
     } else {
@@ -85,20 +78,26 @@ MainWindow::MainWindow(BookLibrary &books, QWidget *parent)
     }
 }
 
+// The controls' area below the menu bar has the initial size, as far as the screen has room.
+QRect MainWindow::OpeningGeometry(const QRect &available, int menuBarHeight)
+{
+    const QSize windowSize = (initialSize + QSize(0, menuBarHeight)).boundedTo(available.size());
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, windowSize, available);
+}
+
 void MainWindow::CreateControls()
 {
     auto *client = new QWidget(this);
     setCentralWidget(client);
 
-    PageView = new HtmlView(client);
-    PageView->setObjectName(QStringLiteral("PageView"));
-    PageView->setAccessibleName(QStringLiteral("Seite"));
-    PageView->SetCancelLoad([this](const QString &url) { return PageView_CancelLoad(url); });
+    // Blank as the view is until the first selection; the view takes its place once the
+    // engine has started.
+    pagePlaceholder = new QWidget(client);
+    pagePlaceholder->setAutoFillBackground(true);
+    QPalette pagePalette = pagePlaceholder->palette();
+    pagePalette.setColor(QPalette::Window, Qt::white);
+    pagePlaceholder->setPalette(pagePalette);
     RegisterPageViewHandlers();
-    findBar = new FindBar(*PageView, *client);
-    pageZoom = new PageZoom(*PageView);
-    pagePrinter = new PagePrinter(*PageView);
-    ConnectPageItems();
 
     Rectangle1 = new FilledRectangle(bandColor, client);
     Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
@@ -117,7 +116,6 @@ void MainWindow::CreateControls()
     ButtonCanvas->setObjectName(QStringLiteral("ButtonCanvas"));
     connect(ButtonCanvas, &QentoToolbar::BookChanged, this,
             [this](Book book) { Guarded([this, book] { ButtonCanvas_BookChanged(book); }); });
-    Rectangle1->installEventFilter(this);
     AddBookShortcuts();
     AddSearchFieldShortcuts();
 
@@ -136,6 +134,7 @@ void MainWindow::CreateControls()
     treeModel = new BookTreeModel(this);
     TreeView1->setModel(treeModel);
     pageTextSearch->PrepareAfterFirstPaintOf(*TreeView1->viewport());
+    TreeView1->viewport()->installEventFilter(this);
     // Every load replaces all nodes with a model reset; the book is always shown expanded.
     connect(treeModel, &QAbstractItemModel::modelReset, TreeView1, &QTreeView::expandAll);
     connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -151,7 +150,6 @@ void MainWindow::CreateControls()
     WindowSplitter1->setObjectName(QStringLiteral("WindowSplitter1"));
 
     setTabOrder(SearchControl1, TreeView1);
-    setTabOrder(TreeView1, PageView);
     CreateSearchFollowUp();
 }
 
@@ -177,22 +175,43 @@ void MainWindow::CreateSearchFollowUp()
     SearchControl1->installEventFilter(this);
 }
 
-// From the field's end to the toolbar, whatever room the band leaves; the counts elide.
-void MainWindow::PlaceOtherBookCounts()
+// The engine (its profile, page and view) takes about two thirds of the start: it starts once
+// the window has painted with its tree, and a page selected meanwhile shows once it is there.
+void MainWindow::StartPageView()
 {
-    otherBooks->setGeometry(countsLeft, searchFieldGeometry.top(),
-                            std::max(0, ButtonCanvas->x() - countsGap - countsLeft),
-                            searchFieldGeometry.height());
+    // Closed right after its first paint, the window shows no page; shown again, it starts then.
+    if (!isVisible()) {
+        TreeView1->viewport()->installEventFilter(this);
+        return;
+    }
+    auto *client = centralWidget();
+    PageView = new HtmlView(client);
+    PageView->setObjectName(QStringLiteral("PageView"));
+    PageView->setAccessibleName(QStringLiteral("Seite"));
+    PageView->SetCancelLoad([this](const QString &url) { return PageView_CancelLoad(url); });
+    SetPagePane(*PageView);
+    delete std::exchange(pagePlaceholder, nullptr);
+    findBar = new FindBar(*PageView, *client);
+    pageZoom = new PageZoom(*PageView);
+    pagePrinter = new PagePrinter(*PageView);
+    ConnectPageItems();
+    setTabOrder(TreeView1, PageView);
+    if (shownDocid) {
+        LoadPage(*shownDocid);
+    }
 }
 
 // The band keeps its height and follows the window's width; below it the splitter takes the
-// rest. The search field never moves: it keeps its place at the band's left, and the band's
-// right end stays free for the book toolbar.
+// rest. The band's layout keeps the search field at the band's left and the book toolbar at
+// its right end, and what shows beside the search between them: the busy bar, then the other
+// books' counts, which give way first where the band is narrow.
 void MainWindow::LayOutControls()
 {
-    Rectangle1->setFixedHeight(bandHeight);
-    SearchControl1->setGeometry(searchFieldGeometry);
-    pageTextSearch->BusyBar().setGeometry(searchBusyGeometry);
+    Rectangle1->setFixedHeight(BandLayout::Height);
+    pageTextSearch->BusyBar().setMaximumSize(searchBusySize);
+    auto *band = new BandLayout(*Rectangle1, *SearchControl1, *ButtonCanvas);
+    band->addWidget(&pageTextSearch->BusyBar());
+    band->addWidget(otherBooks);
 
     auto *layout = new QVBoxLayout(centralWidget());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -221,16 +240,26 @@ void MainWindow::LoadBook()
 void MainWindow::WindowSplitter1_Open()
 {
     WindowSplitter1->addWidget(TreeView1);
-    WindowSplitter1->addWidget(PageView);
     WindowSplitter1->setHandleWidth(splitterHandleWidth);
     WindowSplitter1->setChildrenCollapsible(false);
     TreeView1->setMinimumWidth(minimumPaneWidth);
-    PageView->setMinimumWidth(minimumPaneWidth);
-    // Only the page view takes up a change of the window's width.
     WindowSplitter1->setStretchFactor(0, 0);
-    WindowSplitter1->setStretchFactor(1, 1);
+    SetPagePane(*pagePlaceholder);
     const int pageWidth = initialSize.width() - treeWidth - splitterHandleWidth;
     WindowSplitter1->setSizes({treeWidth, pageWidth});
+}
+
+// The splitter's right side: the placeholder, then the view in its place, size and state.
+void MainWindow::SetPagePane(QWidget &pane)
+{
+    pane.setMinimumWidth(minimumPaneWidth);
+    if (WindowSplitter1->count() < 2) {
+        WindowSplitter1->addWidget(&pane);
+    } else {
+        WindowSplitter1->replaceWidget(1, &pane);
+    }
+    // Only the page view takes up a change of the window's width.
+    WindowSplitter1->setStretchFactor(1, 1);
 }
 
 void MainWindow::SearchControl1_Search()
@@ -287,10 +316,10 @@ void MainWindow::FollowSearch(Book book, const QString &searchText)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Rectangle1 && event->type() == QEvent::Resize) {
-        ButtonCanvas->move(Rectangle1->width() - toolbarRightMargin - ButtonCanvas->width(),
-                           toolbarTop);
-        PlaceOtherBookCounts();
+    if (watched == TreeView1->viewport() && event->type() == QEvent::Paint) {
+        TreeView1->viewport()->removeEventFilter(this);
+        // Once this paint is done, so that it is not delayed.
+        QTimer::singleShot(0, this, GuardedSlot(this, &MainWindow::StartPageView));
     }
     if (const auto *key = dynamic_cast<const QKeyEvent *>(event);
         watched == SearchControl1 && key != nullptr && event->type() == QEvent::KeyPress &&
@@ -350,7 +379,7 @@ void MainWindow::ShowEntryPage(qint64 docid)
 {
     const QByteArray page = library.GetPage(docid);
     const QString matchedWord = pageTextSearch->MatchedWordIn(page);
-    if (!matchedWord.isEmpty()) {
+    if (findBar != nullptr && !matchedWord.isEmpty()) {
         findBar->ShowForNextPage(matchedWord);
     }
     LoadPage(docid, page);
@@ -364,12 +393,17 @@ void MainWindow::LoadPage(qint64 docid)
 void MainWindow::LoadPage(qint64 docid, const QByteArray &page)
 {
     shownDocid = docid;
-    PageView->LoadPage(PageCompleter::CompletePage(page));
+    if (PageView != nullptr) {
+        PageView->LoadPage(PageCompleter::CompletePage(page));
+    }
 }
 
 void MainWindow::FindInPage(const QString &text)
 {
-    findBar->Find(text);
+    // Before the engine has started there is no page to find anything in.
+    if (findBar != nullptr) {
+        findBar->Find(text);
+    }
 }
 
 // Entry links are the program's to follow; every other URL the view loads itself. A link
@@ -410,7 +444,8 @@ void MainWindow::RegisterPageViewHandlers()
     for (const EditHandler &handler : handlers) {
         connect(menus->Edit().*handler.item, &QAction::triggered, this, [this, handler] {
             QWidget *focused = QApplication::focusWidget();
-            if (focused != nullptr && (focused == PageView || PageView->isAncestorOf(focused))) {
+            if (focused != nullptr && PageView != nullptr &&
+                (focused == PageView || PageView->isAncestorOf(focused))) {
                 PageView->triggerPageAction(handler.pageAction);
             } else if (focused == SearchControl1) {
                 handler.fieldAction(*SearchControl1);
@@ -457,21 +492,29 @@ void MainWindow::FocusSearchField()
 namespace {
 
 // The toggle's picture in the search field: a pilcrow, for the text of the pages, grey while
-// off and white on the band's colour while on.
+// off and white on the band's colour while on; drawn for the display scales 1, 2 and 3, so that
+// it stays sharp at 150 and 200 %.
 QIcon PageTextIcon(bool on)
 {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (on) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(bandColor);
-        painter.drawRoundedRect(picture.rect(), 3, 3);
+    constexpr QRect area(0, 0, 16, 16);
+    QIcon icon;
+    for (const int scale : {1, 2, 3}) {
+        QPixmap picture(area.size() * scale);
+        picture.setDevicePixelRatio(scale);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (on) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(bandColor);
+            painter.drawRoundedRect(area, 3, 3);
+        }
+        painter.setPen(on ? QColor(Qt::white) : QColor(0x60, 0x60, 0x60));
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("\u00B6"));
+        painter.end();
+        icon.addPixmap(picture);
     }
-    painter.setPen(on ? QColor(Qt::white) : QColor(0x60, 0x60, 0x60));
-    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("\u00B6"));
-    return {picture};
+    return icon;
 }
 
 } // namespace

@@ -52,16 +52,22 @@ public:
     // Opens the find bar with text and highlights its matches in the shown page.
     void FindInPage(const QString &text);
 
+    // Where the window opens on a screen with this available area: its controls' area at
+    // 1100 x 700 below a menu bar of this height, no larger than the area, centred on it.
+    static QRect OpeningGeometry(const QRect &available, int menuBarHeight);
+
 protected:
-    // Keeps the toolbar at the band's right end; the down arrow in the search field goes to
-    // the offers of an empty tree.
+    // Starts the page view after the tree's first paint; the down arrow in the search field
+    // goes to the offers of an empty tree.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateControls();
+    void StartPageView();
     void LayOutControls();
     void Open();
     void WindowSplitter1_Open();
+    void SetPagePane(QWidget &pane);
     void SearchControl1_Search();
     void TreeView1_SelectionChanged();
     void TreeView1_Reselected(const QModelIndex &index);
@@ -77,7 +83,6 @@ private:
     void LoadPage(qint64 docid, const QByteArray &page);
     void AddPageTextToggle();
     void CreateSearchFollowUp();
-    void PlaceOtherBookCounts();
     // Shows a search's tree; what else it found follows once the tree has painted.
     void ShowSearchResult(BookTree tree, SearchFollowUp::Request request);
     void ShowFollowUp(const SearchFollowUp &followUpFound);
@@ -88,6 +93,9 @@ private:
 
     BookLibrary &library;
     MainMenuBar *menus = nullptr;
+    // Blank in the page view's place until the view is there.
+    QWidget *pagePlaceholder = nullptr;
+    // None until the engine has started, after the first paint.
     HtmlView *PageView = nullptr;
     FilledRectangle *Rectangle1 = nullptr;
     SearchField *SearchControl1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "BookTable.h"
 
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,7 +18,7 @@ OtherBookCounts::OtherBookCounts(QWidget *parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("In anderen Büchern"));
     setMouseTracking(true);
     setMinimumWidth(0);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     hide();
 }
 
@@ -45,6 +46,12 @@ void OtherBookCounts::Show(const BookRepository::Counts &found, GlobalModule::Bo
                                    : QStringLiteral("Dieselbe Suche findet auch in ") +
                                          described.join(QStringLiteral(", ")));
     setVisible(!counts.empty());
+    // The band gives the counts the room their text asks for, at once, so that a click lands on
+    // the count it is drawn at.
+    updateGeometry();
+    if (QWidget *band = parentWidget(); band != nullptr && band->layout() != nullptr) {
+        band->layout()->activate();
+    }
     update();
 }
 

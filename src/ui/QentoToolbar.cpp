@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolTip>
 #include <QtMath>
 #include <algorithm>
 #include <array>
@@ -21,11 +22,19 @@ namespace {
 
 // Left to right; the third button is book 3 and the fourth book 2.
 constexpr auto &Slots = BookTable::Books;
+constexpr int slotCount = static_cast<int>(Slots.size());
+// A slot's width where the band has room; narrower, every slot narrows alike.
 constexpr int slotWidth = 100;
 constexpr int slotHeight = 60;
+// The narrowest a slot gets: its picture with a little room either side.
+constexpr int narrowestSlot = 36;
+// Where a slot is narrower, a caption cut to fewer letters than these is left out.
+constexpr int fewestCaptionLetters = 3;
+// Between a cut caption and its slot's edges.
+constexpr int captionPadding = 2;
 // Corner arcs of 10 x 10 points.
 constexpr qreal cornerRadius = 5;
-constexpr QPoint pictureOffset(34, 5);
+constexpr int pictureTop = 5;
 constexpr qreal captionBaseline = 50;
 
 // The scales 1, 2 and 3 of one picture.
@@ -67,37 +76,20 @@ const QPixmap &SlotPicture(std::size_t slot, qreal devicePixelRatio)
     return picture.at(scale - 1);
 }
 
-int SlotLeft(std::size_t slot)
-{
-    return static_cast<int>(slot) * slotWidth;
-}
-
-int BookSlotLeft(Book book)
-{
-    return SlotLeft(BookTable::PositionOf(book).value_or(0));
-}
-
 // A pointer on a border between two buttons, or outside (-1), counts to the button on its left.
-int PointerSlotLeft(qint64 x)
+std::size_t PointerSlot(qint64 x, int width)
 {
-    return static_cast<int>(std::clamp<qint64>((x - 1) / slotWidth, 0, Slots.size() - 1)) *
-           slotWidth;
+    return static_cast<std::size_t>(std::clamp<qint64>((x - 1) / width, 0, slotCount - 1));
 }
 
 // A release on a border or left of the control chooses nothing; far right still chooses the
 // last button.
-std::optional<Book> BookAt(qint64 x)
+std::optional<Book> BookAt(qint64 x, int width)
 {
-    if (x <= 0 || (x % slotWidth == 0 && x < SlotLeft(Slots.size()))) {
+    if (x <= 0 || (x % width == 0 && x < qint64(slotCount) * width)) {
         return std::nullopt;
     }
-    return Slots.at(std::min<std::size_t>(x / slotWidth, Slots.size() - 1)).book;
-}
-
-void FillSlot(QPainter &painter, int left, const QColor &color)
-{
-    painter.setBrush(color);
-    painter.drawRoundedRect(QRectF(left, 0, slotWidth, slotHeight), cornerRadius, cornerRadius);
+    return Slots.at(std::min<std::size_t>(x / width, Slots.size() - 1)).book;
 }
 
 } // namespace
@@ -107,7 +99,8 @@ QentoToolbar::QentoToolbar(QWidget *parent)
       pressedColor(FromTransparencyValue(0xAA808080)),
       activeColor(FromTransparencyValue(0x77808080))
 {
-    setFixedSize(SlotLeft(Slots.size()), slotHeight);
+    setMinimumSize(slotCount * narrowestSlot, slotHeight);
+    setMaximumSize(slotCount * slotWidth, slotHeight);
     // Keyboard users switch books with the window's shortcuts instead.
     setFocusPolicy(Qt::NoFocus);
     // The hover fill follows the pointer without a held button.
@@ -118,6 +111,35 @@ QentoToolbar::QentoToolbar(QWidget *parent)
         return true;
     }();
     Q_UNUSED(describedToAssistiveTechnology)
+}
+
+QSize QentoToolbar::sizeHint() const
+{
+    return maximumSize();
+}
+
+int QentoToolbar::SlotWidth() const
+{
+    return std::max(1, width() / slotCount);
+}
+
+void QentoToolbar::FillSlot(QPainter &painter, std::size_t slot, const QColor &color) const
+{
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(int(slot) * SlotWidth(), 0, SlotWidth(), slotHeight),
+                            cornerRadius, cornerRadius);
+}
+
+// Where the slots have their full width, the captions show whole, as they always did.
+QString QentoToolbar::ShownCaption(std::size_t slot) const
+{
+    QString caption = BookText(Slots.at(slot).caption);
+    if (SlotWidth() >= slotWidth) {
+        return caption;
+    }
+    const QString elided =
+        fontMetrics().elidedText(caption, Qt::ElideRight, SlotWidth() - 2 * captionPadding);
+    return elided.size() > fewestCaptionLetters ? elided : QString();
 }
 
 void QentoToolbar::ChooseSlot(int slot)
@@ -161,22 +183,27 @@ void QentoToolbar::paintEvent(QPaintEvent * /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    FillSlot(painter, BookSlotLeft(currentBook), activeColor);
+    FillSlot(painter, BookTable::PositionOf(currentBook).value_or(0), activeColor);
     if (currentState == State::Hover) {
-        FillSlot(painter, PointerSlotLeft(currentMouseX), hoverColor);
+        FillSlot(painter, PointerSlot(currentMouseX, SlotWidth()), hoverColor);
     } else if (currentState == State::Pressed) {
-        FillSlot(painter, PointerSlotLeft(currentMouseX), pressedColor);
+        FillSlot(painter, PointerSlot(currentMouseX, SlotWidth()), pressedColor);
     }
 
     painter.setPen(Qt::white);
     // The device painted on, which differs from the widget when it is rendered into an image.
     const qreal devicePixelRatio = painter.paintEngine()->paintDevice()->devicePixelRatio();
+    // A picture of a scale above the display's, at 150 % say, is drawn smaller, not blurred.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int width = SlotWidth();
     for (std::size_t slot = 0; slot < Slots.size(); ++slot) {
-        const int left = SlotLeft(slot);
-        painter.drawPixmap(pictureOffset + QPoint(left, 0), SlotPicture(slot, devicePixelRatio));
-        const QString caption = BookText(Slots.at(slot).caption);
+        const int left = int(slot) * width;
+        const QPixmap &picture = SlotPicture(slot, devicePixelRatio);
+        const int pictureWidth = qRound(picture.deviceIndependentSize().width());
+        painter.drawPixmap(QPoint(left + (width - pictureWidth) / 2, pictureTop), picture);
+        const QString caption = ShownCaption(slot);
         const qreal captionLeft =
-            left + (slotWidth - painter.fontMetrics().horizontalAdvance(caption)) / 2.0;
+            left + (width - painter.fontMetrics().horizontalAdvance(caption)) / 2.0;
         painter.drawText(QPointF(captionLeft, captionBaseline), caption);
     }
 }
@@ -215,5 +242,24 @@ void QentoToolbar::mousePressEvent(QMouseEvent * /*event*/)
 void QentoToolbar::mouseReleaseEvent(QMouseEvent *event)
 {
     currentState = State::Hover;
-    Choose(BookAt(qFloor(event->position().x())).value_or(currentBook));
+    Choose(BookAt(qFloor(event->position().x()), SlotWidth()).value_or(currentBook));
+}
+
+// A caption that the slot shows cut short, or not at all, shows whole over its slot.
+bool QentoToolbar::event(QEvent *event)
+{
+    const auto *help = dynamic_cast<const QHelpEvent *>(event);
+    if (event->type() != QEvent::ToolTip || help == nullptr) {
+        return QWidget::event(event);
+    }
+    const std::size_t slot = PointerSlot(help->pos().x(), SlotWidth());
+    const QString caption = BookText(Slots.at(slot).caption);
+    if (ShownCaption(slot) == caption) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), caption, this,
+                           QRect(int(slot) * SlotWidth(), 0, SlotWidth(), slotHeight));
+    }
+    return true;
 }

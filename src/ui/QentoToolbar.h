@@ -4,7 +4,10 @@
 
 #include <QColor>
 #include <QWidget>
+#include <cstddef>
 #include <initializer_list>
+
+class QPainter;
 
 // The painted strip of the four book buttons in the window's band. It shows the current book,
 // highlights the button under the pointer and the pressed one, and reports the book chosen by
@@ -24,6 +27,10 @@ public:
     Q_ENUM(State)
 
     explicit QentoToolbar(QWidget *parent = nullptr);
+
+    // Four slots of 100 x 60; where the band is narrower, the slots narrow alike, their captions
+    // cut short or, narrower still, left to the tooltip and the tabs' accessible names.
+    QSize sizeHint() const override;
 
     GlobalModule::Book CurrentBook() const { return currentBook; }
 
@@ -45,8 +52,13 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    int SlotWidth() const;
+    void FillSlot(QPainter &painter, std::size_t slot, const QColor &color) const;
+    // The caption as the slot shows it: whole, cut short, or empty.
+    QString ShownCaption(std::size_t slot) const;
     void Choose(GlobalModule::Book book);
     // Tells assistive technology that these books' tabs were selected or deselected.
     void ReportSelectedTabs(std::initializer_list<GlobalModule::Book> changed);

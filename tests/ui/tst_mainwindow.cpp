@@ -1,3 +1,4 @@
+#include "BandLayout.h"
 #include "BookFixture.h"
 #include "BookLibrary.h"
 #include "BookTreeModel.h"
@@ -80,11 +81,13 @@ QSize WithMenuBar(const MainWindow &window, const QSize &clientSize)
     return clientSize + QSize(0, window.menuBar()->height());
 }
 
-// The window shown and its layout done, its client area at the given size.
+// The window shown, its page view started after the first paint and its layout done, its
+// client area at the given size.
 void ShowAt(MainWindow &window, const QSize &size)
 {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.findChild<QWebEngineView *>(QStringLiteral("PageView")) != nullptr);
     window.resize(WithMenuBar(window, size));
     QCoreApplication::processEvents();
     QCOMPARE(window.centralWidget()->size(), size);
@@ -116,6 +119,11 @@ private slots:
     void toolbarAndShortcutsSwitchBooksUnfiltered();
     void controlsHaveAccessibleNames_data();
     void controlsHaveAccessibleNames();
+    void windowOpensWithinTheScreen_data();
+    void windowOpensWithinTheScreen();
+    void pageViewStartsAfterTheFirstPaint();
+    void narrowWindowOverlapsNothing_data();
+    void narrowWindowOverlapsNothing();
 
 private:
     template <typename Control> static Control &Find(MainWindow &window, const char *name);
@@ -157,6 +165,11 @@ void TestMainWindow::controlsAreWhereTheyBelong_data()
                               << QRect(0, 0, 1400, 63) << QRect(20, 20, 291, 22)
                               << QRect(0, 63, 324, 837) << QRect(324, 63, 14, 837)
                               << QRect(980, 2, 400, 60);
+    // Where the search field and the toolbar just touch.
+    QTest::newRow("just wide enough")
+        << QSize(731, 500) << QRect(338, 63, 393, 437) << QRect(0, 0, 731, 63)
+        << QRect(20, 20, 291, 22) << QRect(0, 63, 324, 437) << QRect(324, 63, 14, 437)
+        << QRect(311, 2, 400, 60);
     QTest::newRow("narrowed") << QSize(800, 500) << QRect(338, 63, 462, 437) << QRect(0, 0, 800, 63)
                               << QRect(20, 20, 291, 22) << QRect(0, 63, 324, 437)
                               << QRect(324, 63, 14, 437) << QRect(380, 2, 400, 60);
@@ -443,6 +456,118 @@ void TestMainWindow::controlsHaveAccessibleNames()
         QAccessible::queryAccessibleInterface(&Find<QWidget>(window, qPrintable(control)));
     QVERIFY(accessible != nullptr);
     QTEST(accessible->text(QAccessible::Name), "name");
+}
+
+void TestMainWindow::windowOpensWithinTheScreen_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("window");
+
+    QTest::newRow("room to spare") << QRect(0, 0, 1920, 1050) << QRect(410, 164, 1100, 722);
+    QTest::newRow("laptop under a panel") << QRect(0, 32, 1366, 736) << QRect(133, 39, 1100, 722);
+    QTest::newRow("narrower and lower") << QRect(0, 0, 1024, 576) << QRect(0, 0, 1024, 576);
+    QTest::newRow("narrower only") << QRect(0, 0, 800, 900) << QRect(0, 89, 800, 722);
+    QTest::newRow("second screen") << QRect(1920, 0, 1280, 680) << QRect(2010, 0, 1100, 680);
+}
+
+// The controls' area is 1100 x 700 below a menu bar of 22 where the screen has room; no larger
+// than the screen's available area and centred on it otherwise.
+void TestMainWindow::windowOpensWithinTheScreen()
+{
+    QFETCH(QRect, available);
+    QTEST(MainWindow::OpeningGeometry(available, 22), "window");
+}
+
+// The tree paints before the engine starts, and a page selected before it has started shows
+// as soon as it has.
+void TestMainWindow::pageViewStartsAfterTheFirstPaint()
+{
+    MainWindow window(library);
+    QVERIFY(window.findChild<QWebEngineView *>() == nullptr);
+    auto &tree = Find<QTreeView>(window, "TreeView1");
+    tree.setCurrentIndex(tree.model()->index(0, 0));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.findChild<QWebEngineView *>(QStringLiteral("PageView")) != nullptr);
+    auto &view = Find<QWebEngineView>(window, "PageView");
+    QCOMPARE(Find<QSplitter>(window, "WindowSplitter1").widget(1), &view);
+    QTRY_VERIFY_WITH_TIMEOUT(view.url().isValid() && !view.url().isEmpty(), 30000);
+}
+
+void TestMainWindow::narrowWindowOverlapsNothing_data()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : {1100, 900, 683, 500, 320}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 wide").arg(width))) << width;
+    }
+}
+
+// Narrower than the band's controls at their places, they give way so that none lies over
+// another: the search field keeps a width that shows a few words, every control stays inside
+// the window, and the find bar inside the page view.
+void TestMainWindow::narrowWindowOverlapsNothing()
+{
+    QFETCH(int, width);
+    MainWindow window(library);
+    ShowAt(window, QSize(width, 700));
+    Find<QWidget>(window, "SearchBusy").show();
+    window.Menus().Edit().findInPage->trigger();
+    QCoreApplication::processEvents();
+
+    // Where the band has room for it, the busy bar keeps its place right of the search field.
+    if (width >= 799) {
+        QCOMPARE(InWindow(Find<QWidget>(window, "SearchBusy")), QRect(319, 25, 60, 12));
+    }
+    auto &field = Find<SearchField>(window, "SearchControl1");
+    const auto &view = Find<QWebEngineView>(window, "PageView");
+    const auto &findBar = Find<QWidget>(window, "FindBar");
+    QVERIFY(findBar.isVisible());
+    QVERIFY2(InWindow(view).contains(InWindow(findBar)), qPrintable(QString::number(width)));
+    const QList<const QWidget *> controls{
+        &field,
+        &Find<QWidget>(window, "SearchBusy"),
+        &Find<QentoToolbar>(window, "ButtonCanvas"),
+        &Find<QTreeView>(window, "TreeView1"),
+        Find<QSplitter>(window, "WindowSplitter1").handle(1),
+        &view,
+    };
+    // A control with no room shows nothing, and lies over nothing.
+    QList<const QWidget *> shown;
+    std::copy_if(
+        controls.begin(), controls.end(), std::back_inserter(shown),
+        [](const QWidget *control) { return control->isVisible() && !control->rect().isEmpty(); });
+    QVERIFY(shown.size() >= controls.size() - 1);
+    const QRect client(QPoint(0, 0), window.centralWidget()->size());
+    for (qsizetype first = 0; first < shown.size(); ++first) {
+        const QRect place = InWindow(*shown.at(first));
+        QVERIFY2(client.contains(place), qPrintable(shown.at(first)->objectName()));
+        for (qsizetype second = first + 1; second < shown.size(); ++second) {
+            QVERIFY2(!place.intersects(InWindow(*shown.at(second))),
+                     qPrintable(shown.at(first)->objectName() + QLatin1Char('/') +
+                                shown.at(second)->objectName()));
+        }
+    }
+
+    // A few words show whole: with the cursor after them, nothing has scrolled out at the left,
+    // and the cursor is left of the field's buttons.
+    QVERIFY(field.width() >= BandLayout::SearchFieldMinimumWidth);
+    const QString words = QStringLiteral("Leber Qi Milz");
+    field.setText(words);
+    const auto cursorX = [&field] {
+        return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    field.setCursorPosition(0);
+    const int home = cursorX();
+    field.end(false);
+    QCOMPARE(cursorX() - home, field.fontMetrics().horizontalAdvance(words));
+    int buttonsLeft = field.width();
+    for (const QToolButton *button : field.findChildren<QToolButton *>()) {
+        if (button->isVisible()) {
+            buttonsLeft = std::min(buttonsLeft, button->x());
+        }
+    }
+    QVERIFY2(cursorX() < buttonsLeft,
+             qPrintable(QStringLiteral("%1 < %2").arg(cursorX()).arg(buttonsLeft)));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -136,6 +136,8 @@ void TestPageTools::initTestCase()
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
+    // The page view starts after the window's first paint.
+    QTRY_VERIFY(window->findChild<HtmlView *>(QStringLiteral("PageView")) != nullptr);
     view = window->findChild<HtmlView *>(QStringLiteral("PageView"));
     tree = window->findChild<QTreeView *>(QStringLiteral("TreeView1"));
     findBar = window->findChild<FindBar *>();

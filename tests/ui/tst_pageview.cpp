@@ -67,6 +67,8 @@ void TestPageView::initTestCase()
     window = new MainWindow(*library);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The page view starts after the window's first paint.
+    QTRY_VERIFY(window->findChild<HtmlView *>(QStringLiteral("PageView")) != nullptr);
     view = window->findChild<HtmlView *>(QStringLiteral("PageView"));
     tree = window->findChild<QTreeView *>(QStringLiteral("TreeView1"));
     QVERIFY(view != nullptr && tree != nullptr);

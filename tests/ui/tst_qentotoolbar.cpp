@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 using GlobalModule::Book;
 
@@ -108,6 +109,10 @@ private slots:
     void accessiblePressChoosesTheBook_data();
     void accessiblePressChoosesTheBook();
     void accessibleTabsFollowTheirSlots();
+    void narrowedSlots_data();
+    void narrowedSlots();
+    void captionsCutShortShowAsTooltips_data();
+    void captionsCutShortShowAsTooltips();
 };
 
 void TestQentoToolbar::opened()
@@ -325,6 +330,76 @@ void TestQentoToolbar::accessibleTabsFollowTheirSlots()
         QCOMPARE(list->child(index)->rect(), expected);
         QCOMPARE(list->childAt(expected.center().x(), expected.center().y()), list->child(index));
     }
+}
+
+// Narrower than 400, the four slots narrow alike: here 50 wide.
+void TestQentoToolbar::narrowedSlots_data()
+{
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<QStringList>("fills");
+
+    QTest::newRow("second slot") << "enter move:60 press:60 release:60" << Book::Rezepturen
+                                 << QStringList{"", "active+hover", "", ""};
+    QTest::newRow("on a border") << "enter move:100 press:100 release:100" << Book::Arzneimittel
+                                 << QStringList{"active", "hover", "", ""};
+    QTest::newRow("last slot") << "enter move:160 press:160 release:160" << Book::Akupunktur
+                               << QStringList{"", "", "", "active+hover"};
+}
+
+void TestQentoToolbar::narrowedSlots()
+{
+    QFETCH(QString, actions);
+    QFETCH(Book, book);
+    QFETCH(QStringList, fills);
+    constexpr int narrowSlot = 50;
+
+    QentoToolbar toolbar;
+    toolbar.resize(4 * narrowSlot, 60);
+    QCOMPARE(toolbar.width(), 4 * narrowSlot);
+    Perform(toolbar, actions);
+    QCOMPARE(toolbar.CurrentBook(), book);
+
+    // Left of the picture, which fills the middle of a narrow slot.
+    constexpr QPoint probeInNarrowSlot(3, 20);
+    const QImage image = RenderOverBand(toolbar);
+    for (int slot = 0; slot < 4; ++slot) {
+        QCOMPARE(image.pixelColor(QPoint(slot * narrowSlot, 0) + probeInNarrowSlot),
+                 Composed(fills.at(slot)));
+    }
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&toolbar);
+    QCOMPARE(list->child(1)->rect().width(), narrowSlot);
+    QCOMPARE(list->child(2)->text(QAccessible::Name), QStringLiteral("Fertigarzneien"));
+}
+
+void TestQentoToolbar::captionsCutShortShowAsTooltips_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("tooltip");
+
+    QTest::newRow("full width: no tooltip") << 400 << false;
+    QTest::newRow("slots of 60: caption cut short") << 240 << true;
+    QTest::newRow("slots of 36: pictures only") << 144 << true;
+}
+
+void TestQentoToolbar::captionsCutShortShowAsTooltips()
+{
+    QFETCH(int, width);
+    QFETCH(bool, tooltip);
+
+    QentoToolbar toolbar;
+    toolbar.resize(width, 60);
+    toolbar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+    const QPoint inThirdSlot(width / 4 * 2 + 5, 30);
+    QHelpEvent help(QEvent::ToolTip, inThirdSlot, toolbar.mapToGlobal(inThirdSlot));
+    QCoreApplication::sendEvent(&toolbar, &help);
+    QCOMPARE(help.isAccepted(), tooltip);
+    QCOMPARE(QToolTip::isVisible(), tooltip);
+    if (tooltip) {
+        QCOMPARE(QToolTip::text(), QStringLiteral("Fertigarzneien"));
+    }
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestQentoToolbar)

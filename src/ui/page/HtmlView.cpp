@@ -10,7 +10,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -94,12 +95,6 @@ HtmlView::HtmlView(QWidget *parent)
     profile->scripts()->insert(LiveDocumentScript());
     connect(switcher, &PageSwitcher::PageShown, this, &HtmlView::PageShown);
     setPage(entryPage);
-    // The engine draws into a QQuickWidget of its own, added only once the first page shows.
-    // Where that widget renders through OpenGL, it switches its window to an OpenGL surface,
-    // and a window that exists by then is destroyed and created anew: a blank window first,
-    // then another. A hidden one of the same kind from the start has the window created once,
-    // in its final form, whatever the graphics at hand.
-    (new QQuickWidget(this))->hide();
 }
 
 // The page must go before its profile, which is a child of the view and would otherwise be
@@ -113,6 +108,11 @@ void HtmlView::PrepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    // The engine's frames reach the window as images drawn like any widget's. Through OpenGL,
+    // the program mapped and kept the system's whole OpenGL driver for them (some 35 MiB with
+    // Mesa's software renderer), and the window composed itself through OpenGL for every paint
+    // of any of its widgets.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     PageSchemes::Register();
 }
 

@@ -24,7 +24,8 @@ public:
     HtmlView &operator=(HtmlView &&) = delete;
 
     // What the view needs before the application object exists: its URL schemes, OpenGL
-    // contexts shared with the widgets, and no shader cache on disk.
+    // contexts shared with the widgets, no shader cache on disk, and Qt Quick's software scene
+    // graph for the engine's frames.
     static void PrepareApplication();
 
     // Shows html (UTF-8) from memory through the program's scheme, whatever its size. Handed
