@@ -357,10 +357,18 @@ bool ParsedDocument::ReadNumber(char *&at)
     }
     at = next;
     // Most numbers are short integers, whose value the digits give at once, as NumberText reads
-    // them; the others go through NumberText.
+    // them; the others go through NumberText, a fraction or an exponent straight to a double.
     const std::string_view number(start, std::size_t(next - start));
+    if (!integral) {
+        const std::optional<double> real = NumberText::Real(number);
+        if (!real) {
+            return false;
+        }
+        NextValue().value = *real;
+        return true;
+    }
     const std::size_t digitCount = number.size() - (*start == '-' ? 1 : 0);
-    if (integral && digitCount <= std::size_t(std::numeric_limits<qint64>::digits10)) {
+    if (digitCount <= std::size_t(std::numeric_limits<qint64>::digits10)) {
         qint64 value = 0;
         for (const char digit : number.substr(number.size() - digitCount)) {
             value = value * 10 + (digit - '0');
