@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
 
@@ -138,11 +139,19 @@ void CompactWriter::Quoted(const char *text, std::size_t length)
             const std::uint64_t special = ((word - 0x20 * ones) & ~word & highBits) |
                                           ((quote - ones) & ~quote & highBits) |
                                           ((backslash - ones) & ~backslash & highBits);
+            // Room for the whole text is made: all eight bytes may go, the clean ones count.
+            std::memcpy(cursor, &word, 8);
             if (special == 0) {
-                std::memcpy(cursor, &word, 8);
                 cursor += 8;
                 index += 8;
                 continue;
+            }
+            // The lowest byte flagged is the first special one (a borrow flags only bytes
+            // above it): the bytes before it are taken at once.
+            if constexpr (std::endian::native == std::endian::little) {
+                const auto clean = std::size_t(std::countr_zero(special) / 8);
+                cursor += clean;
+                index += clean;
             }
         }
         const auto byte = static_cast<unsigned char>(text[index]);
