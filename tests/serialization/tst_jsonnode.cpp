@@ -40,6 +40,8 @@ void TestJSONNode::parseAndWriteBack_data()
     QTest::newRow("doubles") << QByteArray(R"([0.1,-2.5,1e300,2.0])");
     QTest::newRow("escapes and unicode")
         << QByteArray(R"(["tab\there \"quoted\" \\ \u0001","Grüße 漢字 😀"])");
+    QTest::newRow("escapes at every place of a long text") << QByteArray(
+        R"(["abcdefg\"hijklmn\\opqrstuvwx\n\t\u001Fyz\"\"01234567\r89abcdef\b","\f"])");
     QTest::newRow("empty name") << QByteArray(R"({"":"x"})");
     QTest::newRow("top-level scalar") << QByteArray("\"just text\"");
     QTest::newRow("null") << QByteArray("null");
