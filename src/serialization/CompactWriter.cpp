@@ -37,6 +37,13 @@ void CompactWriter::Key(const char *text, unsigned length)
     afterValue = false;
 }
 
+QByteArray CompactWriter::KeyText(QByteArrayView utf8)
+{
+    CompactWriter writer;
+    writer.Key(utf8.data(), unsigned(utf8.size()));
+    return writer.Take();
+}
+
 void CompactWriter::String(const char *text, unsigned length)
 {
     Separate();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <cstdint>
 #include <cstring>
 
@@ -18,6 +19,14 @@ public:
     void StartArray() { Open('['); }
     void EndArray(unsigned /*elementCount*/ = 0) { Close(']'); }
     void Key(const char *text, unsigned length);
+    // What Key writes for a name, made once for a name written many times, and the writing of it.
+    static QByteArray KeyText(QByteArrayView utf8);
+    void PutKeyText(QByteArrayView keyText)
+    {
+        Separate();
+        Put(keyText.data(), std::size_t(keyText.size()));
+        afterValue = false;
+    }
     void String(const char *text, unsigned length);
     void Null();
     void Bool(bool value);
