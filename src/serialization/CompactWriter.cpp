@@ -1,10 +1,13 @@
 #include "CompactWriter.h"
 
+#include "TextEncoder.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
+#include <string_view>
 
 namespace JSONSerialization {
 
@@ -42,6 +45,21 @@ QByteArray CompactWriter::KeyText(QByteArrayView utf8)
     CompactWriter writer;
     writer.Key(utf8.data(), unsigned(utf8.size()));
     return writer.Take();
+}
+
+void CompactWriter::Key(QStringView text, TextEncoder &encoder)
+{
+    Separate();
+    Quoted(text, encoder);
+    Put(':');
+    afterValue = false;
+}
+
+void CompactWriter::String(QStringView text, TextEncoder &encoder)
+{
+    Separate();
+    Quoted(text, encoder);
+    afterValue = true;
 }
 
 void CompactWriter::String(const char *text, unsigned length)
@@ -181,6 +199,24 @@ void CompactWriter::Quoted(const char *text, std::size_t length)
         }
     }
     *cursor++ = '"';
+}
+
+void CompactWriter::Quoted(QStringView text, TextEncoder &encoder)
+{
+    Reserve(std::size_t(text.size()) + 2);
+    char *out = cursor;
+    *out++ = '"';
+    for (const char16_t unit : std::u16string_view(text.utf16(), std::size_t(text.size()))) {
+        if (unit >= 0x80 || escapes[unit] != 0) {
+            // Nothing is taken: the text goes as UTF-8 from its start.
+            const std::string_view utf8 = encoder.Encode(text);
+            Quoted(utf8.data(), utf8.size());
+            return;
+        }
+        *out++ = char(unit);
+    }
+    *out++ = '"';
+    cursor = out;
 }
 
 } // namespace JSONSerialization

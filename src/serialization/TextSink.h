@@ -22,8 +22,12 @@ public:
     void Member(const QString &name) override
     {
         OpenMember();
-        const std::string_view utf8 = encoder.Encode(name);
-        writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
+        if constexpr (std::is_same_v<Writer, CompactWriter>) {
+            writer.Key(name, encoder);
+        } else {
+            const std::string_view utf8 = encoder.Encode(name);
+            writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
+        }
     }
 
     void Member(const QString & /*name*/, QByteArrayView utf8, QByteArrayView keyText) override
@@ -84,8 +88,12 @@ public:
     void Text(const QString &value) override
     {
         awaitingValue = false;
-        const std::string_view utf8 = encoder.Encode(value);
-        writer.String(utf8.data(), rapidjson::SizeType(utf8.size()));
+        if constexpr (std::is_same_v<Writer, CompactWriter>) {
+            writer.String(value, encoder);
+        } else {
+            const std::string_view utf8 = encoder.Encode(value);
+            writer.String(utf8.data(), rapidjson::SizeType(utf8.size()));
+        }
     }
 
 private:

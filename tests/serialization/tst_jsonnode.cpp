@@ -26,6 +26,8 @@ private slots:
     void numbersReadExactly_data();
     void numbersReadExactly();
     void loneSurrogateStillGivesValidText();
+    void builtTextsAreEscapedAndEncoded_data();
+    void builtTextsAreEscapedAndEncoded();
     void nonFiniteDoubleIsWrittenAsNull();
 };
 
@@ -276,6 +278,26 @@ void TestJSONNode::loneSurrogateStillGivesValidText()
     QCOMPARE(json, QByteArray("{\"Text\":\"\xEF\xBF\xBD"
                               "ab\"}"));
     QCOMPARE(JSONNode::Parse(json).Child(u"Text")->StringValue(), QStringLiteral(u"\uFFFDab"));
+}
+
+void TestJSONNode::builtTextsAreEscapedAndEncoded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("ASCII") << QStringLiteral("plain") << QByteArray(R"("plain")");
+    QTest::newRow("escape last") << QStringLiteral("ab\"") << QByteArray(R"("ab\"")");
+    QTest::newRow("control first") << QStringLiteral("\x01z") << QByteArray(R"("\u0001z")");
+    QTest::newRow("beyond ASCII") << QStringLiteral("K\u00f6ln \\")
+                                  << QByteArray("\"K\xC3\xB6ln \\\\\"");
+}
+
+void TestJSONNode::builtTextsAreEscapedAndEncoded()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, json);
+    JSONNode top;
+    top.AppendNode(text).SetStringValue(text);
+    QCOMPARE(top.ToString(), "{" + json + ":" + json + "}");
 }
 
 void TestJSONNode::nonFiniteDoubleIsWrittenAsNull()
