@@ -1,10 +1,10 @@
 #include "CompactWriter.h"
 
+#include "PlainBytes.h"
 #include "TextEncoder.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
 #include <string_view>
@@ -150,33 +150,18 @@ void CompactWriter::Quoted(const char *text, std::size_t length)
     // Room for a text without escapes, made once; each escape makes its own.
     Reserve(length + 2);
     *cursor++ = '"';
-    // Eight bytes at a time where none of them is a control character, a quote or a backslash;
-    // byte by byte from one that is.
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    // Eight bytes at a time up to a control character, a quote or a backslash; that one byte
+    // by byte.
     std::size_t index = 0;
     while (index < length) {
         if (index + 8 <= length) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text + index, 8);
-            const std::uint64_t quote = word ^ (0x22 * ones);
-            const std::uint64_t backslash = word ^ (0x5C * ones);
-            const std::uint64_t special = ((word - 0x20 * ones) & ~word & highBits) |
-                                          ((quote - ones) & ~quote & highBits) |
-                                          ((backslash - ones) & ~backslash & highBits);
-            // Room for the whole text is made: all eight bytes may go, the clean ones count.
-            std::memcpy(cursor, &word, 8);
-            if (special == 0) {
-                cursor += 8;
-                index += 8;
+            // Room for the whole text is made: all eight bytes may go, the plain ones count.
+            std::memcpy(cursor, text + index, 8);
+            const std::size_t plain = PlainBytes::Prefix(text + index);
+            cursor += plain;
+            index += plain;
+            if (plain == 8) {
                 continue;
-            }
-            // The lowest byte flagged is the first special one (a borrow flags only bytes
-            // above it): the bytes before it are taken at once.
-            if constexpr (std::endian::native == std::endian::little) {
-                const auto clean = std::size_t(std::countr_zero(special) / 8);
-                cursor += clean;
-                index += clean;
             }
         }
         const auto byte = static_cast<unsigned char>(text[index]);

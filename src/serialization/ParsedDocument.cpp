@@ -1,6 +1,7 @@
 #include "ParsedDocument.h"
 
 #include "NumberText.h"
+#include "PlainBytes.h"
 #include "orlenta/serialization/JSONParseException.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@ namespace JSONSerialization {
 namespace {
 
 constexpr std::size_t blockSize = 4096;
+// Zero bytes after the copy of a text: the first ends it as a memory stream's end does, all of
+// them let eight bytes be read at once from anywhere inside it.
+constexpr std::size_t padding = 8;
 
 // JSON's white space, as RapidJSON's reader skips it.
 void SkipSpace(char *&at)
@@ -50,10 +54,15 @@ constexpr std::size_t recursionLimit = 128;
 
 } // namespace
 
-const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
+void ParsedDocument::CopyText(QByteArrayView json)
 {
     text.assign(json.begin(), json.end());
-    text.push_back('\0');
+    text.resize(text.size() + padding);
+}
+
+const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
+{
+    CopyText(json);
     pending.clear();
     open.clear();
     pendingName = {};
@@ -81,8 +90,7 @@ const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
 
 template <unsigned Flags> rapidjson::ParseResult ParsedDocument::Run(QByteArrayView json)
 {
-    text.assign(json.begin(), json.end());
-    text.push_back('\0');
+    CopyText(json);
     pending.clear();
     open.clear();
     pendingName = {};
@@ -107,7 +115,7 @@ bool ParsedDocument::ReadStrict()
 {
     // The copy ends in a zero byte, which no step below takes: it stops every loop at the end.
     char *at = text.data();
-    char *const end = text.data() + text.size() - 1;
+    char *const end = text.data() + text.size() - padding;
     SkipSpace(at);
     while (true) {
         // One value, or the start of a container whose first value follows.
@@ -226,6 +234,10 @@ bool ParsedDocument::ReadString(char *&at, std::string_view &decoded)
     // first escape, the bytes stay where they are.
     char *read = at + 1;
     char *const start = read;
+    // The zero bytes after the text stop this before it reads beyond them.
+    for (std::size_t plain = 8; plain == 8; read += plain) {
+        plain = PlainBytes::Prefix(read);
+    }
     while (static_cast<unsigned char>(*read) >= 0x20 && *read != '"' && *read != '\\') {
         ++read;
     }
