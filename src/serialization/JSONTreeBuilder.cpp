@@ -44,19 +44,19 @@ void JSONTreeBuilder::Fill(JSONNode &node, const ParsedNode &source)
         // start with a byte order mark, which QString::fromUtf8 drops.
         if (const std::string_view utf8 = source.Utf8Text();
             Utf8Text::IsValid(utf8) && !utf8.starts_with("\xEF\xBB\xBF")) {
-            node.Assign(JSONNode::Kind::String, QByteArray(utf8.data(), qsizetype(utf8.size())));
+            Set(node, JSONNode::Kind::String, QByteArray(utf8.data(), qsizetype(utf8.size())));
         } else {
             node.SetStringValue(source.StringValue());
         }
         break;
     case JSONNode::Kind::Integer:
-        node.SetIntegerValue(source.IntegerValue());
+        Set(node, JSONNode::Kind::Integer, source.IntegerValue());
         break;
     case JSONNode::Kind::Double:
-        node.SetDoubleValue(source.DoubleValue());
+        Set(node, JSONNode::Kind::Double, source.DoubleValue());
         break;
     case JSONNode::Kind::Boolean:
-        node.SetBooleanValue(source.BooleanValue());
+        Set(node, JSONNode::Kind::Boolean, source.BooleanValue());
         break;
     case JSONNode::Kind::Object:
         node.MakeObject();

@@ -326,11 +326,14 @@ bool ParsedDocument::ReadNumber(char *&at)
     // exponent above 308 (or more, after fraction digits) as too big: such numbers are left to it.
     constexpr std::ptrdiff_t longestIntegerPart = 300;
     constexpr int largestExponent = 308;
+    // The integer part's value as it is scanned; it counts only where it cannot have wrapped.
+    std::uint64_t magnitude = 0;
     if (*next == '0') {
         ++next;
     } else if (IsDigit(*next)) {
         char *const digits = next;
         while (IsDigit(*next)) {
+            magnitude = magnitude * 10 + std::uint64_t(*next - '0');
             ++next;
         }
         if (next - digits > longestIntegerPart) {
@@ -381,10 +384,7 @@ bool ParsedDocument::ReadNumber(char *&at)
     }
     const std::size_t digitCount = number.size() - (*start == '-' ? 1 : 0);
     if (digitCount <= std::size_t(std::numeric_limits<qint64>::digits10)) {
-        qint64 value = 0;
-        for (const char digit : number.substr(number.size() - digitCount)) {
-            value = value * 10 + (digit - '0');
-        }
+        const auto value = qint64(magnitude);
         NextValue().value = *start == '-' ? -value : value;
         return true;
     }
