@@ -26,6 +26,7 @@ private slots:
     void numbersReadExactly_data();
     void numbersReadExactly();
     void loneSurrogateStillGivesValidText();
+    void leadingByteOrderMarkIsKept();
     void builtTextsAreEscapedAndEncoded_data();
     void builtTextsAreEscapedAndEncoded();
     void nonFiniteDoubleIsWrittenAsNull();
@@ -45,6 +46,8 @@ void TestJSONNode::parseAndWriteBack_data()
     QTest::newRow("escapes at every place of a long text") << QByteArray(
         R"(["abcdefg\"hijklmn\\opqrstuvwx\n\t\u001Fyz\"\"01234567\r89abcdef\b","\f"])");
     QTest::newRow("empty name") << QByteArray(R"({"":"x"})");
+    QTest::newRow("texts and a name starting with U+FEFF")
+        << QByteArray("{\"\xEF\xBB\xBFn\":[\"\xEF\xBB\xBF\xEF\xBB\xBF\",\"\xEF\xBB\xBF\\n\"]}");
     QTest::newRow("top-level scalar") << QByteArray("\"just text\"");
     QTest::newRow("null") << QByteArray("null");
 }
@@ -278,6 +281,17 @@ void TestJSONNode::loneSurrogateStillGivesValidText()
     QCOMPARE(json, QByteArray("{\"Text\":\"\xEF\xBF\xBD"
                               "ab\"}"));
     QCOMPARE(JSONNode::Parse(json).Child(u"Text")->StringValue(), QStringLiteral(u"\uFFFDab"));
+}
+
+void TestJSONNode::leadingByteOrderMarkIsKept()
+{
+    // U+FEFF at the start of a name or text is a character of it, not a byte order mark.
+    const JSONNode top = JSONNode::Parse("{\"\xEF\xBB\xBFn\":\"\xEF\xBB\xBF\xEF\xBB\xBF\"}");
+    QCOMPARE(top.Child(0)->Name(), QStringLiteral("\uFEFFn"));
+    QCOMPARE(top.Child(0)->StringValue(), QString(2, QChar(0xFEFF)));
+    JSONNode built;
+    built.AppendNode(top.Child(0)->Name()).SetStringValue(top.Child(0)->StringValue());
+    QCOMPARE(built.ToString(), top.ToString());
 }
 
 void TestJSONNode::builtTextsAreEscapedAndEncoded_data()
