@@ -149,6 +149,7 @@ void CompactWriter::Quoted(const char *text, std::size_t length)
 {
     // Room for a text without escapes, made once; each escape makes its own.
     Reserve(length + 2);
+    // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): Reserve has made room in the buffer.
     *cursor++ = '"';
     // Eight bytes at a time up to a control character, a quote or a backslash; that one byte
     // by byte.
