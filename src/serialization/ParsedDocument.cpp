@@ -54,20 +54,20 @@ constexpr std::size_t recursionLimit = 128;
 
 } // namespace
 
-void ParsedDocument::CopyText(QByteArrayView json)
+void ParsedDocument::Restart(QByteArrayView json)
 {
     text.assign(json.begin(), json.end());
     text.resize(text.size() + padding);
-}
-
-const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
-{
-    CopyText(json);
     pending.clear();
     open.clear();
     pendingName = {};
     currentBlock = 0;
     used = 0;
+}
+
+const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
+{
+    Restart(json);
     depthLimit = std::numeric_limits<std::size_t>::max();
     if (ReadStrict()) {
         return top;
@@ -90,12 +90,7 @@ const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
 
 template <unsigned Flags> rapidjson::ParseResult ParsedDocument::Run(QByteArrayView json)
 {
-    CopyText(json);
-    pending.clear();
-    open.clear();
-    pendingName = {};
-    currentBlock = 0;
-    used = 0;
+    Restart(json);
     // The copy's closing zero byte ends the stream as the end of a memory stream does, so the
     // reader stops at a zero byte inside the text just the same.
     rapidjson::InsituStringStream stream(text.data());
