@@ -1,5 +1,6 @@
 #include "CacheItem.h"
 
+#include "CompactWriter.h"
 #include "PropertyComparer.h"
 #include "ValueKindRule.h"
 
@@ -86,8 +87,11 @@ void CacheItem::AddClass(const TypeInfo &classType)
         std::stable_sort(usedProperties.begin(), usedProperties.end(), PropertyComparer());
     }
     utf8MemberNames.resize(std::size_t(properties.size()));
+    memberKeyTexts.resize(std::size_t(properties.size()));
     for (const PropertyDescriptor &descriptor : usedProperties) {
-        utf8MemberNames[std::size_t(descriptor.PropertyIndex())] = MemberName(descriptor).toUtf8();
+        const auto index = std::size_t(descriptor.PropertyIndex());
+        utf8MemberNames[index] = MemberName(descriptor).toUtf8();
+        memberKeyTexts[index] = CompactWriter::KeyText(utf8MemberNames[index]);
     }
 }
 

@@ -49,6 +49,11 @@ public:
     {
         return utf8MemberNames[std::size_t(descriptor.PropertyIndex())];
     }
+    // MemberName as CompactWriter::KeyText, for writing it.
+    const QByteArray &MemberKeyText(const PropertyDescriptor &descriptor) const
+    {
+        return memberKeyTexts[std::size_t(descriptor.PropertyIndex())];
+    }
     // How the property's value is read and written, found once.
     const PropertyAccess &Access(const PropertyDescriptor &descriptor) const
     {
@@ -70,6 +75,7 @@ private:
     QList<PropertyInfo> properties;
     std::vector<PropertyAccess> accesses;
     std::vector<QByteArray> utf8MemberNames;
+    std::vector<QByteArray> memberKeyTexts;
     std::vector<const ValueKindRule *> rules;
     std::optional<ConstructorInfo> defaultConstructor;
 };

@@ -1,9 +1,13 @@
 #include "CompactWriter.h"
 
+#include "PlainBytes.h"
+#include "TextEncoder.h"
+
 #include <algorithm>
 #include <array>
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
+#include <string_view>
 
 namespace JSONSerialization {
 
@@ -34,6 +38,28 @@ void CompactWriter::Key(const char *text, unsigned length)
     Quoted(text, length);
     Put(':');
     afterValue = false;
+}
+
+QByteArray CompactWriter::KeyText(QByteArrayView utf8)
+{
+    CompactWriter writer;
+    writer.Key(utf8.data(), unsigned(utf8.size()));
+    return writer.Take();
+}
+
+void CompactWriter::Key(QStringView text, TextEncoder &encoder)
+{
+    Separate();
+    Quoted(text, encoder);
+    Put(':');
+    afterValue = false;
+}
+
+void CompactWriter::String(QStringView text, TextEncoder &encoder)
+{
+    Separate();
+    Quoted(text, encoder);
+    afterValue = true;
 }
 
 void CompactWriter::String(const char *text, unsigned length)
@@ -123,25 +149,19 @@ void CompactWriter::Quoted(const char *text, std::size_t length)
 {
     // Room for a text without escapes, made once; each escape makes its own.
     Reserve(length + 2);
+    // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): Reserve has made room in the buffer.
     *cursor++ = '"';
-    // Eight bytes at a time where none of them is a control character, a quote or a backslash;
-    // byte by byte from one that is.
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    // Eight bytes at a time up to a control character, a quote or a backslash; that one byte
+    // by byte.
     std::size_t index = 0;
     while (index < length) {
         if (index + 8 <= length) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text + index, 8);
-            const std::uint64_t quote = word ^ (0x22 * ones);
-            const std::uint64_t backslash = word ^ (0x5C * ones);
-            const std::uint64_t special = ((word - 0x20 * ones) & ~word & highBits) |
-                                          ((quote - ones) & ~quote & highBits) |
-                                          ((backslash - ones) & ~backslash & highBits);
-            if (special == 0) {
-                std::memcpy(cursor, &word, 8);
-                cursor += 8;
-                index += 8;
+            // Room for the whole text is made: all eight bytes may go, the plain ones count.
+            std::memcpy(cursor, text + index, 8);
+            const std::size_t plain = PlainBytes::Prefix(text + index);
+            cursor += plain;
+            index += plain;
+            if (plain == 8) {
                 continue;
             }
         }
@@ -165,6 +185,24 @@ void CompactWriter::Quoted(const char *text, std::size_t length)
         }
     }
     *cursor++ = '"';
+}
+
+void CompactWriter::Quoted(QStringView text, TextEncoder &encoder)
+{
+    Reserve(std::size_t(text.size()) + 2);
+    char *out = cursor;
+    *out++ = '"';
+    for (const char16_t unit : std::u16string_view(text.utf16(), std::size_t(text.size()))) {
+        if (unit >= 0x80 || escapes[unit] != 0) {
+            // Nothing is taken: the text goes as UTF-8 from its start.
+            const std::string_view utf8 = encoder.Encode(text);
+            Quoted(utf8.data(), utf8.size());
+            return;
+        }
+        *out++ = char(unit);
+    }
+    *out++ = '"';
+    cursor = out;
 }
 
 } // namespace JSONSerialization

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
 #include <cstdint>
 #include <cstring>
 
 namespace JSONSerialization {
+
+class TextEncoder;
 
 // Compact JSON text, byte for byte as RapidJSON's Writer makes it (the same escapes, the same
 // digits of every number), straight into the QByteArray it hands out. It keeps no stack of open
@@ -18,7 +22,19 @@ public:
     void StartArray() { Open('['); }
     void EndArray(unsigned /*elementCount*/ = 0) { Close(']'); }
     void Key(const char *text, unsigned length);
+    // What Key writes for a name, made once for a name written many times, and the writing of it.
+    static QByteArray KeyText(QByteArrayView utf8);
+    void PutKeyText(QByteArrayView keyText)
+    {
+        Separate();
+        Put(keyText.data(), std::size_t(keyText.size()));
+        afterValue = false;
+    }
     void String(const char *text, unsigned length);
+    // The same for a text in UTF-16: one of ASCII without escapes, as most are, is written as it
+    // is read; the encoder takes any other.
+    void Key(QStringView text, TextEncoder &encoder);
+    void String(QStringView text, TextEncoder &encoder);
     void Null();
     void Bool(bool value);
     void Int(int value);
@@ -58,6 +74,7 @@ private:
     }
     void Grow(std::size_t count);
     void Quoted(const char *text, std::size_t length);
+    void Quoted(QStringView text, TextEncoder &encoder);
 
     QByteArray buffer;
     char *cursor = nullptr;

@@ -20,9 +20,9 @@ public:
 
     // A member of the object that is open; its value follows, if it has one.
     virtual void Member(const QString &name) = 0;
-    // The same for a name known also in UTF-8 (from the class cache), which a text sink writes
-    // without encoding it again.
-    virtual void Member(const QString &name, QByteArrayView utf8) = 0;
+    // The same for a name known also in UTF-8 and as CompactWriter::KeyText (from the class
+    // cache), which a text sink writes without encoding or quoting it again.
+    virtual void Member(const QString &name, QByteArrayView utf8, QByteArrayView keyText) = 0;
     // The current member, or the document at first, becomes an object of about memberCount
     // members.
     virtual void StartObject(qsizetype memberCount) = 0;

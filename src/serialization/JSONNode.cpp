@@ -9,6 +9,7 @@
 #include <cmath>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <type_traits>
 
 namespace JSONSerialization {
 
@@ -17,14 +18,22 @@ namespace {
 template <typename Writer>
 void WriteString(Writer &writer, TextEncoder &encoder, const QString &text)
 {
-    const std::string_view utf8 = encoder.Encode(text);
-    writer.String(utf8.data(), rapidjson::SizeType(utf8.size()));
+    if constexpr (std::is_same_v<Writer, CompactWriter>) {
+        writer.String(text, encoder);
+    } else {
+        const std::string_view utf8 = encoder.Encode(text);
+        writer.String(utf8.data(), rapidjson::SizeType(utf8.size()));
+    }
 }
 
 template <typename Writer> void WriteKey(Writer &writer, TextEncoder &encoder, const QString &text)
 {
-    const std::string_view utf8 = encoder.Encode(text);
-    writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
+    if constexpr (std::is_same_v<Writer, CompactWriter>) {
+        writer.Key(text, encoder);
+    } else {
+        const std::string_view utf8 = encoder.Encode(text);
+        writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
+    }
 }
 
 template <typename Writer>

@@ -40,23 +40,21 @@ void JSONTreeBuilder::Fill(JSONNode &node, const ParsedNode &source)
 {
     switch (source.Type()) {
     case JSONNode::Kind::String:
-        // Kept in UTF-8 where decoding gives back the very bytes: valid UTF-8 that does not
-        // start with a byte order mark, which QString::fromUtf8 drops.
-        if (const std::string_view utf8 = source.Utf8Text();
-            Utf8Text::IsValid(utf8) && !utf8.starts_with("\xEF\xBB\xBF")) {
-            node.Assign(JSONNode::Kind::String, QByteArray(utf8.data(), qsizetype(utf8.size())));
+        // Kept in UTF-8 where decoding gives back the very bytes: valid UTF-8.
+        if (const std::string_view utf8 = source.Utf8Text(); Utf8Text::IsValid(utf8)) {
+            Set(node, JSONNode::Kind::String, QByteArray(utf8.data(), qsizetype(utf8.size())));
         } else {
             node.SetStringValue(source.StringValue());
         }
         break;
     case JSONNode::Kind::Integer:
-        node.SetIntegerValue(source.IntegerValue());
+        Set(node, JSONNode::Kind::Integer, source.IntegerValue());
         break;
     case JSONNode::Kind::Double:
-        node.SetDoubleValue(source.DoubleValue());
+        Set(node, JSONNode::Kind::Double, source.DoubleValue());
         break;
     case JSONNode::Kind::Boolean:
-        node.SetBooleanValue(source.BooleanValue());
+        Set(node, JSONNode::Kind::Boolean, source.BooleanValue());
         break;
     case JSONNode::Kind::Object:
         node.MakeObject();
@@ -80,7 +78,7 @@ QString JSONTreeBuilder::Name(std::string_view utf8)
     SharedName &shared = names[hash % names.size()];
     if (shared.utf8 != utf8) {
         shared.utf8 = utf8;
-        shared.name = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        shared.name = Utf8Text::Decoded(utf8);
     }
     return shared.name;
 }

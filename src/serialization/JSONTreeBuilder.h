@@ -27,6 +27,12 @@ private:
 
     // The node's value, and room for its children.
     static void Fill(JSONNode &node, const ParsedNode &source);
+    // The scalar of a node that holds nothing yet, put in its place at once.
+    template <typename Value> static void Set(JSONNode &node, JSONNode::Kind kind, Value value)
+    {
+        node.kind = kind;
+        node.value.emplace<Value>(std::move(value));
+    }
     // Member names repeat throughout a document: a name met recently is decoded once and
     // shared. A small table with one place per hash keeps memory bounded whatever the names.
     QString Name(std::string_view utf8);

@@ -1,5 +1,7 @@
 #include "NodeScalar.h"
 
+#include "Utf8Text.h"
+
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -24,6 +26,11 @@ qint64 Truncated(double value)
     return qint64(value);
 }
 
+QString Decoded(const QByteArray &utf8)
+{
+    return Utf8Text::Decoded(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
 // One function per kind of scalar, chosen by the value's alternative.
 template <typename... Functions> struct Cases : Functions...
 {
@@ -41,19 +48,19 @@ QString Text(const Value &value)
             [](qint64 integer) { return QString::number(integer); },
             [](double real) { return QString::number(real, 'g', QLocale::FloatingPointShortest); },
             [](bool boolean) { return boolean ? QStringLiteral("true") : QStringLiteral("false"); },
-            [](const QByteArray &utf8) { return QString::fromUtf8(utf8); }},
+            [](const QByteArray &utf8) { return Decoded(utf8); }},
         value);
 }
 
 qint64 Integer(const Value &value)
 {
-    return std::visit(
-        Cases{[](std::monostate) { return qint64(0); },
-              [](const QString &text) { return text.trimmed().toLongLong(); },
-              [](qint64 integer) { return integer; }, [](double real) { return Truncated(real); },
-              [](bool boolean) { return qint64(boolean ? 1 : 0); },
-              [](const QByteArray &utf8) { return Integer(QString::fromUtf8(utf8)); }},
-        value);
+    return std::visit(Cases{[](std::monostate) { return qint64(0); },
+                            [](const QString &text) { return text.trimmed().toLongLong(); },
+                            [](qint64 integer) { return integer; },
+                            [](double real) { return Truncated(real); },
+                            [](bool boolean) { return qint64(boolean ? 1 : 0); },
+                            [](const QByteArray &utf8) { return Integer(Decoded(utf8)); }},
+                      value);
 }
 
 double Real(const Value &value)
@@ -63,7 +70,7 @@ double Real(const Value &value)
                             [](qint64 integer) { return double(integer); },
                             [](double real) { return real; },
                             [](bool boolean) { return boolean ? 1.0 : 0.0; },
-                            [](const QByteArray &utf8) { return Real(QString::fromUtf8(utf8)); }},
+                            [](const QByteArray &utf8) { return Real(Decoded(utf8)); }},
                       value);
 }
 
@@ -74,7 +81,7 @@ bool Boolean(const Value &value)
               [](const QString &text) { return text.compare(u"true", Qt::CaseInsensitive) == 0; },
               [](qint64 integer) { return integer != 0; }, [](double real) { return real != 0.0; },
               [](bool boolean) { return boolean; },
-              [](const QByteArray &utf8) { return Boolean(QString::fromUtf8(utf8)); }},
+              [](const QByteArray &utf8) { return Boolean(Decoded(utf8)); }},
         value);
 }
 

@@ -15,7 +15,10 @@ public:
     explicit NodeTreeSink(JSONNode &top) : current(&top) {}
 
     void Member(const QString &name) override;
-    void Member(const QString &name, QByteArrayView /*utf8*/) override { Member(name); }
+    void Member(const QString &name, QByteArrayView /*utf8*/, QByteArrayView /*keyText*/) override
+    {
+        Member(name);
+    }
     void StartObject(qsizetype memberCount) override;
     void EndObject() override;
     void Integer(qint64 value) override;

@@ -75,6 +75,12 @@ std::optional<Number> Value(std::string_view text)
         read.ec == std::errc() && read.ptr == end) {
         return integer;
     }
+    return Real(text);
+}
+
+std::optional<double> Real(std::string_view text)
+{
+    const char *end = text.data() + text.size();
     double real = 0;
     const auto read = std::from_chars(text.data(), end, real);
     if (read.ptr != end || read.ec == std::errc::invalid_argument) {

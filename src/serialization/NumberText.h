@@ -13,5 +13,8 @@ using Number = std::variant<qint64, double>;
 // double otherwise (infinity or zero beyond the range of a double); nothing for a text that is
 // not a number.
 std::optional<Number> Value(std::string_view text);
+// The nearest double, as Value gives it for a number with a fraction or an exponent; the text
+// need not be tried as an integer first.
+std::optional<double> Real(std::string_view text);
 
 } // namespace JSONSerialization::NumberText

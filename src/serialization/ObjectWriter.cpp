@@ -46,7 +46,7 @@ void ObjectWriter::WriteClass(const QObject *object, bool withClassInfo)
     path.EnterMember({});
     for (const Cache::PropertyDescriptor &descriptor : item.UsedProperties()) {
         const QString &memberName = item.MemberName(descriptor);
-        sink.Member(memberName, item.Utf8MemberName(descriptor));
+        sink.Member(memberName, item.Utf8MemberName(descriptor), item.MemberKeyText(descriptor));
         path.NextMember(memberName);
         WriteMember(*object, item, descriptor);
     }
@@ -88,7 +88,7 @@ void ObjectWriter::WriteArray(const QObject &object, const PropertyInfo &propert
     sink.StartObject(count);
     path.EnterElement(name, 0);
     for (qsizetype index = 0; index < count; ++index) {
-        sink.Member(name, descriptor.Utf8ElementName());
+        sink.Member(name, descriptor.Utf8ElementName(), descriptor.ElementKeyText());
         path.NextElement(index);
         if (rule != nullptr) {
             rule->WriteElement(sequence, container, index, elementType, sink);

@@ -1,6 +1,7 @@
 #include "ParsedDocument.h"
 
 #include "NumberText.h"
+#include "PlainBytes.h"
 #include "orlenta/serialization/JSONParseException.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@ namespace JSONSerialization {
 namespace {
 
 constexpr std::size_t blockSize = 4096;
+// Zero bytes after the copy of a text: the first ends it as a memory stream's end does, all of
+// them let eight bytes be read at once from anywhere inside it.
+constexpr std::size_t padding = 8;
 
 // JSON's white space, as RapidJSON's reader skips it.
 void SkipSpace(char *&at)
@@ -50,15 +54,20 @@ constexpr std::size_t recursionLimit = 128;
 
 } // namespace
 
-const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
+void ParsedDocument::Restart(QByteArrayView json)
 {
     text.assign(json.begin(), json.end());
-    text.push_back('\0');
+    text.resize(text.size() + padding);
     pending.clear();
     open.clear();
     pendingName = {};
     currentBlock = 0;
     used = 0;
+}
+
+const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
+{
+    Restart(json);
     depthLimit = std::numeric_limits<std::size_t>::max();
     if (ReadStrict()) {
         return top;
@@ -81,13 +90,7 @@ const ParsedNode &ParsedDocument::Parse(QByteArrayView json)
 
 template <unsigned Flags> rapidjson::ParseResult ParsedDocument::Run(QByteArrayView json)
 {
-    text.assign(json.begin(), json.end());
-    text.push_back('\0');
-    pending.clear();
-    open.clear();
-    pendingName = {};
-    currentBlock = 0;
-    used = 0;
+    Restart(json);
     // The copy's closing zero byte ends the stream as the end of a memory stream does, so the
     // reader stops at a zero byte inside the text just the same.
     rapidjson::InsituStringStream stream(text.data());
@@ -107,7 +110,7 @@ bool ParsedDocument::ReadStrict()
 {
     // The copy ends in a zero byte, which no step below takes: it stops every loop at the end.
     char *at = text.data();
-    char *const end = text.data() + text.size() - 1;
+    char *const end = text.data() + text.size() - padding;
     SkipSpace(at);
     while (true) {
         // One value, or the start of a container whose first value follows.
@@ -226,6 +229,10 @@ bool ParsedDocument::ReadString(char *&at, std::string_view &decoded)
     // first escape, the bytes stay where they are.
     char *read = at + 1;
     char *const start = read;
+    // The zero bytes after the text stop this before it reads beyond them.
+    for (std::size_t plain = 8; plain == 8; read += plain) {
+        plain = PlainBytes::Prefix(read);
+    }
     while (static_cast<unsigned char>(*read) >= 0x20 && *read != '"' && *read != '\\') {
         ++read;
     }
@@ -314,11 +321,14 @@ bool ParsedDocument::ReadNumber(char *&at)
     // exponent above 308 (or more, after fraction digits) as too big: such numbers are left to it.
     constexpr std::ptrdiff_t longestIntegerPart = 300;
     constexpr int largestExponent = 308;
+    // The integer part's value as it is scanned; it counts only where it cannot have wrapped.
+    std::uint64_t magnitude = 0;
     if (*next == '0') {
         ++next;
     } else if (IsDigit(*next)) {
         char *const digits = next;
         while (IsDigit(*next)) {
+            magnitude = magnitude * 10 + std::uint64_t(*next - '0');
             ++next;
         }
         if (next - digits > longestIntegerPart) {
@@ -357,14 +367,19 @@ bool ParsedDocument::ReadNumber(char *&at)
     }
     at = next;
     // Most numbers are short integers, whose value the digits give at once, as NumberText reads
-    // them; the others go through NumberText.
+    // them; the others go through NumberText, a fraction or an exponent straight to a double.
     const std::string_view number(start, std::size_t(next - start));
-    const std::size_t digitCount = number.size() - (*start == '-' ? 1 : 0);
-    if (integral && digitCount <= std::size_t(std::numeric_limits<qint64>::digits10)) {
-        qint64 value = 0;
-        for (const char digit : number.substr(number.size() - digitCount)) {
-            value = value * 10 + (digit - '0');
+    if (!integral) {
+        const std::optional<double> real = NumberText::Real(number);
+        if (!real) {
+            return false;
         }
+        NextValue().value = *real;
+        return true;
+    }
+    const std::size_t digitCount = number.size() - (*start == '-' ? 1 : 0);
+    if (digitCount <= std::size_t(std::numeric_limits<qint64>::digits10)) {
+        const auto value = qint64(magnitude);
         NextValue().value = *start == '-' ? -value : value;
         return true;
     }

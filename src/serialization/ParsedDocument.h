@@ -46,6 +46,8 @@ private:
     // parses again from the start, accepting or refusing it as it does. It takes nothing that
     // reader refuses and reads every value as the events below do.
     bool ReadStrict();
+    // Starts a parse of the text afresh: its copy, which zero bytes follow, and no values yet.
+    void Restart(QByteArrayView json);
     bool ReadKey(char *&at);
     static bool ReadString(char *&at, std::string_view &decoded);
     bool ReadNumber(char *&at);

@@ -1,6 +1,7 @@
 #include "ParsedNode.h"
 
 #include "NodeScalar.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ NodeScalar::Value ParsedNode::Scalar() const
         [this](const auto &alternative) -> NodeScalar::Value {
             using Alternative = std::decay_t<decltype(alternative)>;
             if constexpr (std::is_same_v<Alternative, Text>) {
-                return QString::fromUtf8(alternative.bytes, qsizetype(length));
+                return Utf8Text::Decoded(std::string_view(alternative.bytes, length));
             } else if constexpr (std::is_same_v<Alternative, Members> ||
                                  std::is_same_v<Alternative, Elements>) {
                 return std::monostate();
@@ -58,7 +59,7 @@ bool ParsedNode::HasName(QStringView other, Qt::CaseSensitivity sensitivity) con
 
 QString ParsedNode::Name() const
 {
-    return QString::fromUtf8(name, qsizetype(nameLength));
+    return Utf8Text::Decoded(Utf8Name());
 }
 
 std::span<const ParsedNode> ParsedNode::Children() const
@@ -111,7 +112,7 @@ qsizetype ParsedNode::IndexOf(QStringView childName, std::string_view childUtf8,
 QString ParsedNode::StringValue() const
 {
     if (const auto *text = std::get_if<Text>(&value)) {
-        return QString::fromUtf8(text->bytes, qsizetype(length));
+        return Utf8Text::Decoded(std::string_view(text->bytes, length));
     }
     return NodeScalar::Text(Scalar());
 }

@@ -1,5 +1,7 @@
 #include "PropertyDescriptor.h"
 
+#include "CompactWriter.h"
+
 namespace JSONSerialization::Cache {
 
 PropertyDescriptor::PropertyDescriptor(qint64 index, QString rename, QString elementName,
@@ -9,6 +11,7 @@ PropertyDescriptor::PropertyDescriptor(qint64 index, QString rename, QString ele
       polymorphic(isPolymorphic)
 {
     utf8ElementName = ElementName().toUtf8();
+    elementKeyText = CompactWriter::KeyText(utf8ElementName);
 }
 
 const QString &PropertyDescriptor::ElementName() const

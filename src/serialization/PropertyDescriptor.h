@@ -21,6 +21,8 @@ public:
     const QString &ElementName() const;
     // ElementName in UTF-8, for comparing with the names in a JSON text.
     const QByteArray &Utf8ElementName() const { return utf8ElementName; }
+    // ElementName as CompactWriter::KeyText, for writing it.
+    const QByteArray &ElementKeyText() const { return elementKeyText; }
     // Rank from "SerializeOrder"; -1 is no rank.
     qint64 PropertyRankOrder() const { return propertyRankOrder; }
     bool Required() const { return required; }
@@ -32,6 +34,7 @@ private:
     qint64 propertyIndex;
     QString arrayElementName;
     QByteArray utf8ElementName;
+    QByteArray elementKeyText;
     qint64 propertyRankOrder;
     bool required;
     bool polymorphic;

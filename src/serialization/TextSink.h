@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CompactWriter.h"
 #include "DocumentSink.h"
 #include "TextEncoder.h"
 
 #include <cmath>
 #include <limits>
 #include <rapidjson/rapidjson.h>
+#include <type_traits>
 #include <vector>
 
 namespace JSONSerialization {
@@ -19,20 +21,23 @@ public:
 
     void Member(const QString &name) override
     {
-        const std::string_view utf8 = encoder.Encode(name);
-        Member(name, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+        OpenMember();
+        if constexpr (std::is_same_v<Writer, CompactWriter>) {
+            writer.Key(name, encoder);
+        } else {
+            const std::string_view utf8 = encoder.Encode(name);
+            writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
+        }
     }
 
-    void Member(const QString & /*name*/, QByteArrayView utf8) override
+    void Member(const QString & /*name*/, QByteArrayView utf8, QByteArrayView keyText) override
     {
-        FinishMember();
-        // An object is opened by its first member: one without any is null.
-        if (opened.back() == 0) {
-            writer.StartObject();
-            opened.back() = 1;
+        OpenMember();
+        if constexpr (std::is_same_v<Writer, CompactWriter>) {
+            writer.PutKeyText(keyText);
+        } else {
+            writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
         }
-        writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
-        awaitingValue = true;
     }
 
     void StartObject(qsizetype /*memberCount*/) override
@@ -83,11 +88,27 @@ public:
     void Text(const QString &value) override
     {
         awaitingValue = false;
-        const std::string_view utf8 = encoder.Encode(value);
-        writer.String(utf8.data(), rapidjson::SizeType(utf8.size()));
+        if constexpr (std::is_same_v<Writer, CompactWriter>) {
+            writer.String(value, encoder);
+        } else {
+            const std::string_view utf8 = encoder.Encode(value);
+            writer.String(utf8.data(), rapidjson::SizeType(utf8.size()));
+        }
     }
 
 private:
+    // What comes before a member's name; its value is awaited after it.
+    void OpenMember()
+    {
+        FinishMember();
+        // An object is opened by its first member: one without any is null.
+        if (opened.back() == 0) {
+            writer.StartObject();
+            opened.back() = 1;
+        }
+        awaitingValue = true;
+    }
+
     // A member left without a value is null.
     void FinishMember()
     {

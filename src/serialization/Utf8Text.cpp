@@ -64,4 +64,13 @@ bool IsValid(std::string_view bytes)
     return true;
 }
 
+QString Decoded(std::string_view bytes)
+{
+    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        text.prepend(QChar(0xFEFF));
+    }
+    return text;
+}
+
 } // namespace JSONSerialization::Utf8Text

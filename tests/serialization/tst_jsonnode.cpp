@@ -26,6 +26,9 @@ private slots:
     void numbersReadExactly_data();
     void numbersReadExactly();
     void loneSurrogateStillGivesValidText();
+    void leadingByteOrderMarkIsKept();
+    void builtTextsAreEscapedAndEncoded_data();
+    void builtTextsAreEscapedAndEncoded();
     void nonFiniteDoubleIsWrittenAsNull();
 };
 
@@ -40,7 +43,11 @@ void TestJSONNode::parseAndWriteBack_data()
     QTest::newRow("doubles") << QByteArray(R"([0.1,-2.5,1e300,2.0])");
     QTest::newRow("escapes and unicode")
         << QByteArray(R"(["tab\there \"quoted\" \\ \u0001","Grüße 漢字 😀"])");
+    QTest::newRow("escapes at every place of a long text") << QByteArray(
+        R"(["abcdefg\"hijklmn\\opqrstuvwx\n\t\u001Fyz\"\"01234567\r89abcdef\b","\f"])");
     QTest::newRow("empty name") << QByteArray(R"({"":"x"})");
+    QTest::newRow("texts and a name starting with U+FEFF")
+        << QByteArray("{\"\xEF\xBB\xBFn\":[\"\xEF\xBB\xBF\xEF\xBB\xBF\",\"\xEF\xBB\xBF\\n\"]}");
     QTest::newRow("top-level scalar") << QByteArray("\"just text\"");
     QTest::newRow("null") << QByteArray("null");
 }
@@ -274,6 +281,37 @@ void TestJSONNode::loneSurrogateStillGivesValidText()
     QCOMPARE(json, QByteArray("{\"Text\":\"\xEF\xBF\xBD"
                               "ab\"}"));
     QCOMPARE(JSONNode::Parse(json).Child(u"Text")->StringValue(), QStringLiteral(u"\uFFFDab"));
+}
+
+void TestJSONNode::leadingByteOrderMarkIsKept()
+{
+    // U+FEFF at the start of a name or text is a character of it, not a byte order mark.
+    const JSONNode top = JSONNode::Parse("{\"\xEF\xBB\xBFn\":\"\xEF\xBB\xBF\xEF\xBB\xBF\"}");
+    QCOMPARE(top.Child(0)->Name(), QStringLiteral("\uFEFFn"));
+    QCOMPARE(top.Child(0)->StringValue(), QString(2, QChar(0xFEFF)));
+    JSONNode built;
+    built.AppendNode(top.Child(0)->Name()).SetStringValue(top.Child(0)->StringValue());
+    QCOMPARE(built.ToString(), top.ToString());
+}
+
+void TestJSONNode::builtTextsAreEscapedAndEncoded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("ASCII") << QStringLiteral("plain") << QByteArray(R"("plain")");
+    QTest::newRow("escape last") << QStringLiteral("ab\"") << QByteArray(R"("ab\"")");
+    QTest::newRow("control first") << QStringLiteral("\x01z") << QByteArray(R"("\u0001z")");
+    QTest::newRow("beyond ASCII") << QStringLiteral("K\u00f6ln \\")
+                                  << QByteArray("\"K\xC3\xB6ln \\\\\"");
+}
+
+void TestJSONNode::builtTextsAreEscapedAndEncoded()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, json);
+    JSONNode top;
+    top.AppendNode(text).SetStringValue(text);
+    QCOMPARE(top.ToString(), "{" + json + ":" + json + "}");
 }
 
 void TestJSONNode::nonFiniteDoubleIsWrittenAsNull()
