@@ -22,8 +22,7 @@ SearchQuery::SearchQuery(QStringView searchText, Form form)
             continue;
         }
         // A word of soft hyphens only folds to nothing, which every text holds.
-        std::string compared =
-            form == Form::Folded ? TextCase::Folded(word) : TextCase::Lowered(word);
+        std::string compared = TextCase::Lowered(word);
         if (!compared.empty()) {
             words.push_back(std::move(compared));
         }

@@ -12,13 +12,12 @@
 class SearchQuery
 {
 public:
-    // How the words are compared: lowered, as the entries' search texts are; folded further
-    // (TextCase::Folded), where "sheng" finds "Shēng"; or in the forgiving form the text of pages
-    // is searched in (ForgivingForm), where "suessholz" finds "Süßholz" and "danggui" "Dang Gui".
+    // How the words are compared: lowered, as the entries' search texts are, or in the forgiving
+    // form the text of pages is searched in (ForgivingForm), where "sheng" finds "Shēng",
+    // "suessholz" "Süßholz" and "danggui" "Dang Gui".
     enum class Form
     {
         Lowered,
-        Folded,
         Forgiving
     };
     using Spellings = std::vector<ForgivingForm::Spelling>;

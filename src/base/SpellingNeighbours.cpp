@@ -125,9 +125,9 @@ SpellingNeighbours::Respellings(QStringView searchText, SearchQuery::Form form,
     bool respelled = false;
     for (qsizetype word = 0; word < texts.front().words.size(); ++word) {
         const QString typed = texts.front().words[word];
-        const std::string compared = form == SearchQuery::Form::Forgiving ? ForgivingForm::Of(typed)
-                                     : form == SearchQuery::Form::Folded  ? TextCase::Folded(typed)
-                                                                         : TextCase::Lowered(typed);
+        const std::string compared = form == SearchQuery::Form::Forgiving
+                                         ? ForgivingForm::Of(typed)
+                                         : TextCase::Lowered(typed);
         if (compared.empty() || findsAlone(compared)) {
             continue;
         }

@@ -32,24 +32,6 @@ PageTextIndex::PageTextIndex(std::size_t totalPages, std::string wordList, Pages
     }
 }
 
-namespace {
-
-// The spellings of each word of query, one of which a matching page holds: the word itself for
-// the forms that know no others.
-std::vector<SearchQuery::Spellings> SpellingsOf(const SearchQuery &query)
-{
-    if (!query.SpellingsOfWords().empty()) {
-        return query.SpellingsOfWords();
-    }
-    std::vector<SearchQuery::Spellings> spellings;
-    for (const std::string &word : query.Words()) {
-        spellings.push_back({ForgivingForm::Spelling{{word}, false}});
-    }
-    return spellings;
-}
-
-} // namespace
-
 std::optional<std::vector<std::size_t>>
 PageTextIndex::MatchingPages(const SearchQuery &query, const std::stop_token &stop) const
 {
@@ -75,7 +57,7 @@ PageTextIndex::MatchingPages(const SearchQuery &query, const std::stop_token &st
     std::vector<std::uint64_t> found = pages.withText;
     std::vector<std::uint64_t> ofWord(found.size());
     std::vector<std::uint64_t> ofSpelling(found.size());
-    for (const SearchQuery::Spellings &spellings : SpellingsOf(query)) {
+    for (const SearchQuery::Spellings &spellings : query.SpellingsOfWords()) {
         std::fill(ofWord.begin(), ofWord.end(), 0);
         for (const ForgivingForm::Spelling &spelling : spellings) {
             ofSpelling = found;
@@ -117,15 +99,12 @@ bool PageTextIndex::AddPagesOf(const std::string &queryWord, bool atWordStart,
     const std::size_t bitmapSize = BitmapSize(pageCount);
     std::size_t word = 0;
     std::size_t sinceCheck = 0;
-    for (std::size_t hit = words.find(queryWord); hit != std::string::npos;) {
+    for (std::size_t hit = ForgivingForm::Find(words, queryWord, atWordStart);
+         hit != std::string::npos;) {
         // No hit runs over a blank, so it lies within the word whose blank comes next; hits
         // come in ascending order, so the word is found by walking on.
         while (wordEnds[word] < hit) {
             ++word;
-        }
-        if (atWordStart && !ForgivingForm::StartsWord(words, hit)) {
-            hit = words.find(queryWord, hit + 1);
-            continue;
         }
         if (word < pages.denseWords) {
             const auto *const own = pages.bitmaps.data() + word * bitmapSize;
@@ -147,7 +126,7 @@ bool PageTextIndex::AddPagesOf(const std::string &queryWord, bool atWordStart,
             }
             sinceCheck = 0;
         }
-        hit = words.find(queryWord, wordEnds[word] + 1);
+        hit = ForgivingForm::Find(words, queryWord, atWordStart, wordEnds[word] + 1);
     }
     return !stop.stop_requested();
 }

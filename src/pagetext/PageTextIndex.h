@@ -49,10 +49,10 @@ public:
         return pageCount * 8 > totalPages;
     }
 
-    // The pages, ascending, whose text holds every word of query, in one of its spellings for
-    // the forgiving form, the form the index holds the words in; empty when the search text
-    // is empty. A search of blanks only finds every page with any text. Nothing when stop is
-    // requested before the search has finished.
+    // The pages, ascending, whose text holds every word of query, in one of its spellings; the
+    // query is in the forgiving form, the form the index holds its words in. Empty when the
+    // search text is empty. A search of blanks only finds every page with any text. Nothing when
+    // stop is requested before the search has finished.
     std::optional<std::vector<std::size_t>> MatchingPages(const SearchQuery &query,
                                                           const std::stop_token &stop) const;
 

@@ -281,7 +281,7 @@ void TestBookTree::narrows()
     QFETCH(QString, searchText);
     QFETCH(bool, expected);
     QCOMPARE(SearchQuery(searchText).Narrows(SearchQuery(earlier)), expected);
-    QVERIFY(!SearchQuery(searchText, SearchQuery::Form::Folded).Narrows(SearchQuery(earlier)));
+    QVERIFY(!SearchQuery(searchText, SearchQuery::Form::Forgiving).Narrows(SearchQuery(earlier)));
 }
 
 // The sweep for the key word compares sixteen places at a time: every place a word can lie
