@@ -104,8 +104,7 @@ qint64 PageBytes()
     static const qint64 bytes = [] {
         DataArchive archive(BenchArchivePath());
         qint64 total = 0;
-        LiteralMatching(archive, SearchQuery(u"", SearchQuery::Form::Forgiving), BookTable::Books,
-                        &total);
+        LiteralMatching(archive, BookLibrary::PageTextQuery(u""), BookTable::Books, &total);
         return total;
     }();
     return bytes;
@@ -211,7 +210,7 @@ void IndexedOurs(benchmark::State &state)
 // From Enter to the filtered tree of the book shown.
 void FirstSearchOurs(benchmark::State &state)
 {
-    const SearchQuery query(TwoWordSearches[0], SearchQuery::Form::Forgiving);
+    const SearchQuery query = BookLibrary::PageTextQuery(TwoWordSearches[0]);
     FromStart(state, [&query](PageTextSearch &search) -> std::optional<std::size_t> {
         const auto matches = search.MatchingIn(ShownBook, query, {});
         const BookTree tree = Books().LoadMatchingBook(BookTable::Books[ShownBook].book, *matches);
@@ -222,7 +221,7 @@ void FirstSearchOurs(benchmark::State &state)
 // The same search in all four books.
 void FirstSearchAllBooksOurs(benchmark::State &state)
 {
-    const SearchQuery query(TwoWordSearches[0], SearchQuery::Form::Forgiving);
+    const SearchQuery query = BookLibrary::PageTextQuery(TwoWordSearches[0]);
     FromStart(state, [&query](PageTextSearch &search) -> std::optional<std::size_t> {
         return Count(*search.Matching(query, {}));
     });
@@ -365,7 +364,7 @@ void LiteralSearch(benchmark::State &state, std::span<const QStringView> searche
     RoundTimes times;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const SearchQuery query(searches[next++ % searches.size()], SearchQuery::Form::Forgiving);
+        const SearchQuery query = BookLibrary::PageTextQuery(searches[next++ % searches.size()]);
         times.Start();
         const auto result = LiteralMatching(archive, query, books);
         times.Stop();
@@ -417,8 +416,8 @@ void TextSearchOurs(benchmark::State &state)
     RoundTimes times;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const SearchQuery query(TwoWordSearches[next++ % TwoWordSearches.size()],
-                                SearchQuery::Form::Forgiving);
+        const SearchQuery query =
+            BookLibrary::PageTextQuery(TwoWordSearches[next++ % TwoWordSearches.size()]);
         times.Start();
         benchmark::DoNotOptimize(texts.Matching(query, threads, {}));
         times.Stop();
@@ -445,7 +444,7 @@ void LaterSearch(benchmark::State &state, std::span<const QStringView> searches)
     QElapsedTimer timer;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const SearchQuery query(searches[next++ % searches.size()], SearchQuery::Form::Forgiving);
+        const SearchQuery query = BookLibrary::PageTextQuery(searches[next++ % searches.size()]);
         timer.start();
         const auto result = search->Matching(query, {});
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);
