@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "PlainBytes.h"
+#include "TextCase.h"
 #include "orlenta/serialization/JSONParseException.h"
 
 #include <algorithm>
@@ -286,16 +287,7 @@ bool ParsedDocument::ReadString(char *&at, std::string_view &decoded)
             if (code >= 0xD800 && code <= 0xDFFF) {
                 return false;
             }
-            if (code < 0x80) {
-                *write++ = char(code);
-            } else if (code < 0x800) {
-                *write++ = char(0xC0 | (code >> 6));
-                *write++ = char(0x80 | (code & 0x3F));
-            } else {
-                *write++ = char(0xE0 | (code >> 12));
-                *write++ = char(0x80 | ((code >> 6) & 0x3F));
-                *write++ = char(0x80 | (code & 0x3F));
-            }
+            write = TextCase::PutUtf8(code, write);
             read += 4;
             break;
         }

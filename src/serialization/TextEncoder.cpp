@@ -1,5 +1,7 @@
 #include "TextEncoder.h"
 
+#include "TextCase.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -39,31 +41,17 @@ std::string_view TextEncoder::Encode(QStringView text)
             }
         }
         const char16_t unit = *in++;
-        if (unit < 0x80) {
-            *out++ = char(unit);
-        } else if (unit < 0x800) {
-            *out++ = char(0xC0 | (unit >> 6));
-            *out++ = char(0x80 | (unit & 0x3F));
-        } else if (unit >= surrogateFirst && unit < surrogateEnd) {
-            // A high surrogate and its low one make one character beyond the first plane; a
-            // surrogate on its own becomes the replacement character, as QStringEncoder writes.
-            if (unit < lowSurrogateFirst && in != end && *in >= lowSurrogateFirst &&
-                *in < surrogateEnd) {
-                const char32_t code = 0x10000 + ((char32_t(unit - surrogateFirst) << 10) |
-                                                 (*in++ - lowSurrogateFirst));
-                *out++ = char(0xF0 | (code >> 18));
-                *out++ = char(0x80 | ((code >> 12) & 0x3F));
-                *out++ = char(0x80 | ((code >> 6) & 0x3F));
-                *out++ = char(0x80 | (code & 0x3F));
-            } else {
-                *out++ = char(0xEF);
-                *out++ = char(0xBF);
-                *out++ = char(0xBD);
-            }
+        if (unit < surrogateFirst || unit >= surrogateEnd) {
+            out = TextCase::PutUtf8(unit, out);
+        } else if (unit < lowSurrogateFirst && in != end && *in >= lowSurrogateFirst &&
+                   *in < surrogateEnd) {
+            // A high surrogate and its low one make one character beyond the first plane.
+            out = TextCase::PutUtf8(
+                0x10000 + ((char32_t(unit - surrogateFirst) << 10) | (*in++ - lowSurrogateFirst)),
+                out);
         } else {
-            *out++ = char(0xE0 | (unit >> 12));
-            *out++ = char(0x80 | ((unit >> 6) & 0x3F));
-            *out++ = char(0x80 | (unit & 0x3F));
+            // A surrogate on its own becomes the replacement character, as QStringEncoder writes.
+            out = TextCase::PutUtf8(0xFFFD, out);
         }
     }
     return {buffer.data(), std::size_t(out - buffer.data())};
