@@ -377,9 +377,12 @@ void MainWindow::TreeView1_Reselected(const QModelIndex &index)
 // the page writes it.
 void MainWindow::ShowEntryPage(qint64 docid)
 {
+    if (KeptUntilPageViewStarts(docid)) {
+        return;
+    }
     const QByteArray page = library.GetPage(docid);
     const QString matchedWord = pageTextSearch->MatchedWordIn(page);
-    if (findBar != nullptr && !matchedWord.isEmpty()) {
+    if (!matchedWord.isEmpty()) {
         findBar->ShowForNextPage(matchedWord);
     }
     LoadPage(docid, page);
@@ -387,15 +390,25 @@ void MainWindow::ShowEntryPage(qint64 docid)
 
 void MainWindow::LoadPage(qint64 docid)
 {
-    LoadPage(docid, library.GetPage(docid));
+    if (!KeptUntilPageViewStarts(docid)) {
+        LoadPage(docid, library.GetPage(docid));
+    }
+}
+
+// Before the engine has started, the page is read once it has, not now as well.
+bool MainWindow::KeptUntilPageViewStarts(qint64 docid)
+{
+    if (PageView != nullptr) {
+        return false;
+    }
+    shownDocid = docid;
+    return true;
 }
 
 void MainWindow::LoadPage(qint64 docid, const QByteArray &page)
 {
     shownDocid = docid;
-    if (PageView != nullptr) {
-        PageView->LoadPage(PageCompleter::CompletePage(page));
-    }
+    PageView->LoadPage(PageCompleter::CompletePage(page));
 }
 
 void MainWindow::FindInPage(const QString &text)

@@ -79,8 +79,10 @@ private:
     void AddSearchFieldShortcuts();
     void FocusSearchField();
     void ShowEntryPage(qint64 docid);
-    // Shows page, the stored page of document number docid.
+    // Shows page, the stored page of document number docid; only once the page view is there.
     void LoadPage(qint64 docid, const QByteArray &page);
+    // Whether docid's page waits for the page view, which shows it once it has started.
+    bool KeptUntilPageViewStarts(qint64 docid);
     void AddPageTextToggle();
     void CreateSearchFollowUp();
     // Shows a search's tree; what else it found follows once the tree has painted.
