@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -172,7 +171,6 @@ void MainWindow::CreateSearchFollowUp()
         library, *TreeView1->viewport(),
         [this](const SearchFollowUp &found) { ShowFollowUp(found); }, this);
     followUp->setObjectName(QStringLiteral("SearchFollowUp"));
-    SearchControl1->installEventFilter(this);
 }
 
 // The engine (its profile, page and view) takes about two thirds of the start: it starts once
@@ -320,11 +318,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         TreeView1->viewport()->removeEventFilter(this);
         // Once this paint is done, so that it is not delayed.
         QTimer::singleShot(0, this, GuardedSlot(this, &MainWindow::StartPageView));
-    }
-    if (const auto *key = dynamic_cast<const QKeyEvent *>(event);
-        watched == SearchControl1 && key != nullptr && event->type() == QEvent::KeyPress &&
-        key->key() == Qt::Key_Down && searchOffers->FocusFirstOffer()) {
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -57,8 +57,7 @@ public:
     static QRect OpeningGeometry(const QRect &available, int menuBarHeight);
 
 protected:
-    // Starts the page view after the tree's first paint; the down arrow in the search field
-    // goes to the offers of an empty tree.
+    // Starts the page view after the tree's first paint.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

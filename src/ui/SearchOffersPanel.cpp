@@ -52,6 +52,8 @@ SearchOffersPanel::SearchOffersPanel(QWidget &tree, QWidget &area, QWidget &sear
     rows->addWidget(heading);
     rows->addWidget(outcome);
     viewport.installEventFilter(this);
+    // The down arrow in the search field goes to the offers.
+    field.installEventFilter(this);
     hide();
 }
 
@@ -153,8 +155,12 @@ bool SearchOffersPanel::eventFilter(QObject *watched, QEvent *event)
         (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         FitToTree();
     }
-    const auto found = std::find(offers.begin(), offers.end(), watched);
     const auto *key = dynamic_cast<const QKeyEvent *>(event);
+    if (watched == &field && key != nullptr && event->type() == QEvent::KeyPress &&
+        key->key() == Qt::Key_Down && FocusFirstOffer()) {
+        return true;
+    }
+    const auto found = std::find(offers.begin(), offers.end(), watched);
     if (found != offers.end() && key != nullptr && event->type() == QEvent::KeyPress) {
         const auto at = std::size_t(found - offers.begin());
         switch (key->key()) {

@@ -30,9 +30,6 @@ public:
     void ShowNothingFound(const SearchFollowUp::Request &request);
     // The offers of followUp, which found nothing in followUp.request.book.
     void ShowOffers(const SearchFollowUp &followUp);
-    // Whether it moved the focus to the first offer: false when there is none.
-    bool FocusFirstOffer();
-
 signals:
     // A search to show: searchText in book.
     void OfferChosen(GlobalModule::Book book, const QString &searchText);
@@ -41,6 +38,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether it moved the focus to the first offer: false when there is none.
+    bool FocusFirstOffer();
     void AddOffer(const QString &caption, GlobalModule::Book book, const QString &searchText);
     void RemoveOffers();
     void FitToTree();
