@@ -7,6 +7,18 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+// Under AddressSanitizer or ThreadSanitizer the sanitizer's allocator serves every block, so
+// glibc's own heap is never set up; malloc_trim would set it up lazily, which is not safe from two
+// threads at once (two page-text preparations in one process crashed in it), and would free
+// nothing anyway.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORLENTA_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ORLENTA_SANITIZER_HEAP 1
+#endif
+#endif
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #include <unistd.h>
@@ -64,7 +76,7 @@ void UnmapLargeBlocksWhenFreed()
 
 void ReleaseFreed()
 {
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(ORLENTA_SANITIZER_HEAP)
     malloc_trim(0);
 #endif
 }
