@@ -5,43 +5,22 @@
 #include "NodeScalar.h"
 #include "ParsedDocument.h"
 #include "TextEncoder.h"
+#include "TextWriting.h"
 
 #include <cmath>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
-#include <type_traits>
 
 namespace JSONSerialization {
 
 namespace {
 
 template <typename Writer>
-void WriteString(Writer &writer, TextEncoder &encoder, const QString &text)
-{
-    if constexpr (std::is_same_v<Writer, CompactWriter>) {
-        writer.String(text, encoder);
-    } else {
-        const std::string_view utf8 = encoder.Encode(text);
-        writer.String(utf8.data(), rapidjson::SizeType(utf8.size()));
-    }
-}
-
-template <typename Writer> void WriteKey(Writer &writer, TextEncoder &encoder, const QString &text)
-{
-    if constexpr (std::is_same_v<Writer, CompactWriter>) {
-        writer.Key(text, encoder);
-    } else {
-        const std::string_view utf8 = encoder.Encode(text);
-        writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
-    }
-}
-
-template <typename Writer>
 void WriteScalar(Writer &writer, TextEncoder &encoder, const JSONNode &node)
 {
     switch (node.Type()) {
     case JSONNode::Kind::String:
-        WriteString(writer, encoder, node.StringValue());
+        WriteText(writer, encoder, node.StringValue());
         break;
     case JSONNode::Kind::Integer:
         writer.Int64(node.IntegerValue());
@@ -98,7 +77,7 @@ template <typename Writer> void JSONNode::WriteTree(Writer &writer) const
         if (current.next < current.node->ChildCount()) {
             node = current.node->Child(current.next++);
             if (current.node->Type() == JSONNode::Kind::Object) {
-                WriteKey(writer, encoder, node->Name());
+                WriteName(writer, encoder, node->Name());
             }
             continue;
         }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "CompactWriter.h"
 #include "DocumentSink.h"
 #include "TextEncoder.h"
+#include "TextWriting.h"
 
 #include <cmath>
 #include <limits>
-#include <rapidjson/rapidjson.h>
-#include <type_traits>
 #include <vector>
 
 namespace JSONSerialization {
@@ -22,22 +20,13 @@ public:
     void Member(const QString &name) override
     {
         OpenMember();
-        if constexpr (std::is_same_v<Writer, CompactWriter>) {
-            writer.Key(name, encoder);
-        } else {
-            const std::string_view utf8 = encoder.Encode(name);
-            writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
-        }
+        WriteName(writer, encoder, name);
     }
 
     void Member(const QString & /*name*/, QByteArrayView utf8, QByteArrayView keyText) override
     {
         OpenMember();
-        if constexpr (std::is_same_v<Writer, CompactWriter>) {
-            writer.PutKeyText(keyText);
-        } else {
-            writer.Key(utf8.data(), rapidjson::SizeType(utf8.size()));
-        }
+        WriteName(writer, utf8, keyText);
     }
 
     void StartObject(qsizetype /*memberCount*/) override
@@ -88,12 +77,7 @@ public:
     void Text(const QString &value) override
     {
         awaitingValue = false;
-        if constexpr (std::is_same_v<Writer, CompactWriter>) {
-            writer.String(value, encoder);
-        } else {
-            const std::string_view utf8 = encoder.Encode(value);
-            writer.String(utf8.data(), rapidjson::SizeType(utf8.size()));
-        }
+        WriteText(writer, encoder, value);
     }
 
 private:
