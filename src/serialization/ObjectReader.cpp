@@ -96,8 +96,15 @@ template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, con
     if (object == nullptr) {
         throw path.NilObject();
     }
-    const Cache::CacheItem &item = cache.ItemFor(*object);
-    path.EnterObject(*object, item.Name());
+    ReadClass(*object, cache.ItemFor(*object), member);
+}
+
+template <typename Node>
+void ObjectReader<Node>::ReadClass(QObject &object, const Cache::CacheItem &item,
+                                   const Node &member)
+{
+    GraphPath &path = context.Path();
+    path.EnterObject(object, item.Name());
     if (!item.IsSerializable()) {
         throw SerializationException(SerializationException::Error::NotSerializable, item.Name(),
                                      path.ToString());
@@ -111,7 +118,7 @@ template <typename Node> void ObjectReader<Node>::ReadClass(QObject *object, con
         const qsizetype index = IndexOf(member, memberName, item.Utf8MemberName(descriptor), next);
         if (index >= 0) {
             next = index + 1;
-            ReadMember(*object, item, descriptor, *member.Child(index));
+            ReadMember(object, item, descriptor, *member.Child(index));
         } else if (throwIfMissing || descriptor.Required()) {
             throw SerializationException(SerializationException::Error::MissingProperty,
                                          item.Name(), path.ToString(), {property.Name()});
@@ -164,6 +171,9 @@ void ObjectReader<Node>::ReadArray(QObject &object, const PropertyInfo &property
     }
     const QString &name = descriptor.ElementName();
     GraphPath &path = context.Path();
+    // Every element of a list of one class is of that class: looked up once.
+    const Cache::CacheItem *sameClass =
+        rule == nullptr && !descriptor.Polymorphic() ? &cache.ItemFor(elementType) : nullptr;
     // Qt hands out a copy of the list: append to it, and store it back also when an element
     // fails, so that the elements read before the failure stay.
     QVariant list = property.Value(object);
@@ -182,11 +192,13 @@ void ObjectReader<Node>::ReadArray(QObject &object, const PropertyInfo &property
                 rule->template From<Node>().AppendElement(sequence, container, elementType, child,
                                                           context);
             } else {
-                const Cache::CacheItem &item = ClassToCreate(
-                    elementType, descriptor.Polymorphic(), child, property.Name(), property.Name());
+                const Cache::CacheItem &item =
+                    sameClass != nullptr
+                        ? *sameClass
+                        : ClassToCreate(elementType, true, child, property.Name(), property.Name());
                 QObject *element = NewChild(item, object, path);
                 sequence.addValueAtEnd(container, &element);
-                ReadClass(element, child);
+                ReadClass(*element, item, child);
             }
         }
         path.Leave();

@@ -30,6 +30,8 @@ public:
 
 private:
     void ReadClass(QObject *object, const Node &member);
+    // The same for an object known to be of the item's class.
+    void ReadClass(QObject &object, const Cache::CacheItem &item, const Node &member);
     void ReadMember(QObject &object, const Cache::CacheItem &item,
                     const Cache::PropertyDescriptor &descriptor, const Node &member);
     void ReadObject(QObject &object, const PropertyInfo &property, bool polymorphic,

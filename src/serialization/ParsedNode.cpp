@@ -62,17 +62,6 @@ QString ParsedNode::Name() const
     return Utf8Text::Decoded(Utf8Name());
 }
 
-std::span<const ParsedNode> ParsedNode::Children() const
-{
-    if (const auto *members = std::get_if<Members>(&value)) {
-        return {members->first, length};
-    }
-    if (const auto *elements = std::get_if<Elements>(&value)) {
-        return {elements->first, length};
-    }
-    return {};
-}
-
 const ParsedNode *ParsedNode::Child(qsizetype index) const
 {
     const std::span<const ParsedNode> children = Children();
@@ -92,8 +81,8 @@ const ParsedNode *ParsedNode::Child(QStringView childName, Qt::CaseSensitivity s
     return nullptr;
 }
 
-qsizetype ParsedNode::IndexOf(QStringView childName, std::string_view childUtf8, qsizetype from,
-                              Qt::CaseSensitivity sensitivity) const
+qsizetype ParsedNode::WrappingIndexOf(QStringView childName, std::string_view childUtf8,
+                                      qsizetype from, Qt::CaseSensitivity sensitivity) const
 {
     const std::span<const ParsedNode> children = Children();
     const auto count = qsizetype(children.size());

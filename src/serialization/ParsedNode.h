@@ -24,11 +24,7 @@ public:
     bool HasName(QStringView other, std::string_view otherUtf8,
                  Qt::CaseSensitivity sensitivity) const
     {
-        // Most names differ from the one looked for in their first byte or length: that is
-        // tried before the bytes are compared.
-        const bool same = nameLength == otherUtf8.size() &&
-                          (nameLength == 0 || (name[0] == otherUtf8[0] && Utf8Name() == otherUtf8));
-        return same || HasName(other, sensitivity);
+        return SameBytes(otherUtf8) || HasName(other, sensitivity);
     }
     QString Name() const;
     std::string_view Utf8Name() const { return {name, nameLength}; }
@@ -39,7 +35,17 @@ public:
     // As JSONNode::Child and JSONNode::IndexOf; IndexOf takes the name also in UTF-8.
     const ParsedNode *Child(QStringView childName, Qt::CaseSensitivity sensitivity) const;
     qsizetype IndexOf(QStringView childName, std::string_view childUtf8, qsizetype from,
-                      Qt::CaseSensitivity sensitivity) const;
+                      Qt::CaseSensitivity sensitivity) const
+    {
+        // A document written by the serializer holds its members in the order they are looked
+        // up in, so the child at from is nearly always the one: that is tried here, inline.
+        const std::span<const ParsedNode> children = Children();
+        if (from >= 0 && std::size_t(from) < children.size() &&
+            children[std::size_t(from)].HasName(childName, childUtf8, sensitivity)) {
+            return from;
+        }
+        return WrappingIndexOf(childName, childUtf8, from, sensitivity);
+    }
 
     // The bytes of a text; empty for the other kinds.
     std::string_view Utf8Text() const
@@ -70,7 +76,33 @@ private:
         const ParsedNode *first;
     };
 
-    std::span<const ParsedNode> Children() const;
+    // Member names are short, and most differ from the one looked for in length or first
+    // byte: a loop here costs less than a call to memcmp.
+    bool SameBytes(std::string_view other) const
+    {
+        if (nameLength != other.size()) {
+            return false;
+        }
+        for (std::size_t index = 0; index < nameLength; ++index) {
+            if (name[index] != other[index]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::span<const ParsedNode> Children() const
+    {
+        if (const auto *members = std::get_if<Members>(&value)) {
+            return {members->first, length};
+        }
+        if (const auto *elements = std::get_if<Elements>(&value)) {
+            return {elements->first, length};
+        }
+        return {};
+    }
+    // The whole search: from the child at from to the end, then from the first child on.
+    qsizetype WrappingIndexOf(QStringView childName, std::string_view childUtf8, qsizetype from,
+                              Qt::CaseSensitivity sensitivity) const;
     NodeScalar::Value Scalar() const;
 
     // 32 bytes a node: documents of many small values are mostly nodes, and the lengths are
