@@ -6,6 +6,7 @@
 #include "orlenta/serialization/JSONParseException.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <rapidjson/error/en.h>
 
@@ -239,18 +240,25 @@ bool ParsedDocument::ReadString(char *&at, std::string_view &decoded)
     }
     char *write = read;
     while (true) {
+        // Past an escape, the plain bytes move back over the room it freed, eight at a time
+        // while there are eight.
+        const std::size_t plain = PlainBytes::Prefix(read);
+        if (plain == 8) {
+            std::memmove(write, read, plain);
+            write += plain;
+            read += plain;
+            continue;
+        }
+        for (const char *const plainEnd = read + plain; read != plainEnd;) {
+            *write++ = *read++;
+        }
         const auto byte = static_cast<unsigned char>(*read);
         if (byte == '"') {
             break;
         }
-        // Control characters and the closing zero byte; bytes beyond ASCII go as they are.
+        // Control characters and the closing zero byte; what is left is a backslash.
         if (byte < 0x20) {
             return false;
-        }
-        if (byte != '\\') {
-            *write++ = char(byte);
-            ++read;
-            continue;
         }
         ++read;
         switch (*read) {
