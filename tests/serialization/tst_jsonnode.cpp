@@ -130,6 +130,8 @@ void TestJSONNode::malformedTextThrows_data()
     QTest::newRow("zero byte after white space") << QByteArray("{} \0 ", 5) << 3;
     QTest::newRow("zero byte inside a string") << QByteArray("\"a\0b\"", 5) << 2;
     QTest::newRow("zero byte alone") << QByteArray("\0", 1) << 0;
+    QTest::newRow("control character well past an escape")
+        << QByteArray("\"ab\\ncdefghijklm\x01\"") << 16;
 }
 
 void TestJSONNode::malformedTextThrows()
