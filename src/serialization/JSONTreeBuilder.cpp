@@ -27,7 +27,8 @@ JSONNode JSONTreeBuilder::Build(const ParsedNode &top)
             continue;
         }
         const ParsedNode &source = *current.source->Child(current.next++);
-        JSONNode &node = current.target->children.emplace_back(Name(source.Utf8Name()));
+        JSONNode &node = current.target->children.emplace_back();
+        node.name = Name(source.Utf8Name());
         Fill(node, source);
         if (source.ChildCount() > 0) {
             open.push_back({&source, &node, 0});
@@ -65,11 +66,17 @@ void JSONTreeBuilder::Fill(JSONNode &node, const ParsedNode &source)
     case JSONNode::Kind::Null:
         break;
     }
-    node.ReserveChildren(source.ChildCount());
+    if (source.ChildCount() > 0) {
+        node.children.reserve(std::size_t(source.ChildCount()));
+    }
 }
 
 QString JSONTreeBuilder::Name(std::string_view utf8)
 {
+    // Elements of arrays have none.
+    if (utf8.empty()) {
+        return {};
+    }
     // FNV-1a over the name's bytes.
     std::uint32_t hash = 2166136261U;
     for (const char byte : utf8) {
