@@ -240,18 +240,6 @@ bool ParsedDocument::ReadString(char *&at, std::string_view &decoded)
     }
     char *write = read;
     while (true) {
-        // Past an escape, the plain bytes move back over the room it freed, eight at a time
-        // while there are eight.
-        const std::size_t plain = PlainBytes::Prefix(read);
-        if (plain == 8) {
-            std::memmove(write, read, plain);
-            write += plain;
-            read += plain;
-            continue;
-        }
-        for (const char *const plainEnd = read + plain; read != plainEnd;) {
-            *write++ = *read++;
-        }
         const auto byte = static_cast<unsigned char>(*read);
         if (byte == '"') {
             break;
@@ -303,6 +291,20 @@ bool ParsedDocument::ReadString(char *&at, std::string_view &decoded)
             return false;
         }
         ++read;
+        // Past an escape, the plain bytes move back over the room it freed, eight at a time
+        // while there are eight, then one by one up to the next quote, backslash or control
+        // character.
+        for (std::size_t plain = 8; plain == 8;) {
+            plain = PlainBytes::Prefix(read);
+            if (plain == 8) {
+                std::memmove(write, read, plain);
+                write += plain;
+                read += plain;
+            }
+        }
+        while (static_cast<unsigned char>(*read) >= 0x20 && *read != '"' && *read != '\\') {
+            *write++ = *read++;
+        }
     }
     decoded = std::string_view(start, std::size_t(write - start));
     at = read + 1;
