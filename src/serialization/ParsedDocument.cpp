@@ -232,12 +232,7 @@ bool ParsedDocument::ReadString(char *&at, std::string_view &decoded)
     char *read = at + 1;
     char *const start = read;
     // The zero bytes after the text stop this before it reads beyond them.
-    for (std::size_t plain = 8; plain == 8; read += plain) {
-        plain = PlainBytes::Prefix(read);
-    }
-    while (static_cast<unsigned char>(*read) >= 0x20 && *read != '"' && *read != '\\') {
-        ++read;
-    }
+    read += PlainBytes::Run(read);
     char *write = read;
     while (true) {
         const auto byte = static_cast<unsigned char>(*read);
@@ -291,20 +286,11 @@ bool ParsedDocument::ReadString(char *&at, std::string_view &decoded)
             return false;
         }
         ++read;
-        // Past an escape, the plain bytes move back over the room it freed, eight at a time
-        // while there are eight, then one by one up to the next quote, backslash or control
-        // character.
-        for (std::size_t plain = 8; plain == 8;) {
-            plain = PlainBytes::Prefix(read);
-            if (plain == 8) {
-                std::memmove(write, read, plain);
-                write += plain;
-                read += plain;
-            }
-        }
-        while (static_cast<unsigned char>(*read) >= 0x20 && *read != '"' && *read != '\\') {
-            *write++ = *read++;
-        }
+        // Past an escape, the plain bytes move back over the room it freed.
+        const std::size_t plain = PlainBytes::Run(read);
+        std::memmove(write, read, plain);
+        write += plain;
+        read += plain;
     }
     decoded = std::string_view(start, std::size_t(write - start));
     at = read + 1;

@@ -81,19 +81,20 @@ const ParsedNode *ParsedNode::Child(QStringView childName, Qt::CaseSensitivity s
     return nullptr;
 }
 
-qsizetype ParsedNode::WrappingIndexOf(QStringView childName, std::string_view childUtf8,
-                                      qsizetype from, Qt::CaseSensitivity sensitivity) const
+qsizetype ParsedNode::IndexOfElsewhere(QStringView childName, std::string_view childUtf8,
+                                       qsizetype from, Qt::CaseSensitivity sensitivity) const
 {
     const std::span<const ParsedNode> children = Children();
     const auto count = qsizetype(children.size());
-    const qsizetype start = from >= 0 && from < count ? from : 0;
-    // From start to the end, then from the beginning up to start.
-    qsizetype index = start;
-    for (qsizetype step = 0; step < count; ++step) {
+    const bool tried = from >= 0 && from < count;
+    // From the child after from to the end, then from the first child up to from; from the
+    // first child on when from is out of range.
+    qsizetype index = tried ? from : count - 1;
+    for (qsizetype left = tried ? count - 1 : count; left > 0; --left) {
+        index = index + 1 == count ? 0 : index + 1;
         if (children[std::size_t(index)].HasName(childName, childUtf8, sensitivity)) {
             return index;
         }
-        index = index + 1 == count ? 0 : index + 1;
     }
     return -1;
 }

@@ -44,7 +44,7 @@ public:
             children[std::size_t(from)].HasName(childName, childUtf8, sensitivity)) {
             return from;
         }
-        return WrappingIndexOf(childName, childUtf8, from, sensitivity);
+        return IndexOfElsewhere(childName, childUtf8, from, sensitivity);
     }
 
     // The bytes of a text; empty for the other kinds.
@@ -100,9 +100,9 @@ private:
         }
         return {};
     }
-    // The whole search: from the child at from to the end, then from the first child on.
-    qsizetype WrappingIndexOf(QStringView childName, std::string_view childUtf8, qsizetype from,
-                              Qt::CaseSensitivity sensitivity) const;
+    // IndexOf's search among the children other than the one at from, which it has tried.
+    qsizetype IndexOfElsewhere(QStringView childName, std::string_view childUtf8, qsizetype from,
+                               Qt::CaseSensitivity sensitivity) const;
     NodeScalar::Value Scalar() const;
 
     // 32 bytes a node: documents of many small values are mostly nodes, and the lengths are

@@ -31,4 +31,19 @@ inline std::size_t Prefix(const char *text)
     return 0;
 }
 
+// How many bytes from text a JSON string holds as they are, eight at a time while there are
+// eight: up to the first control character, quote or backslash, which must come.
+inline std::size_t Run(const char *text)
+{
+    std::size_t length = 0;
+    for (std::size_t plain = 8; plain == 8; length += plain) {
+        plain = Prefix(text + length);
+    }
+    while (static_cast<unsigned char>(text[length]) >= 0x20 && text[length] != '"' &&
+           text[length] != '\\') {
+        ++length;
+    }
+    return length;
+}
+
 } // namespace JSONSerialization::PlainBytes
